@@ -1,0 +1,51 @@
+# Shared build settings for every target of the project.
+
+set(VANTREL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
+    -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Wnull-dereference)
+
+if(VANTREL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Adds every direct sub-folder of DIR that holds a CMakeLists.txt, in name
+# order, so that each area can add its own folders without editing a
+# shared list.
+function(vantrel_add_subdirectories dir)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+    return()
+  endif()
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${dir}
+       ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${child}/CMakeLists.txt)
+      add_subdirectory(${dir}/${child})
+    endif()
+  endforeach()
+endfunction()
+
+# Project warnings for one target.
+function(vantrel_target_warnings target)
+  target_compile_options(${target} PRIVATE ${VANTREL_WARNINGS})
+endfunction()
+
+# vantrel_add_test(NAME name SOURCES ... LIBS ... [LABELS ...])
+# A GoogleTest program whose tests are listed in CTest one by one. Every
+# test runs with the offscreen Qt platform and in the C locale; tests
+# that touch files make their own temporary folders.
+function(vantrel_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  vantrel_target_warnings(${T_NAME})
+  set(labels ${T_LABELS})
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+      LABELS "${labels}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C;VANTREL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
+      TIMEOUT 300)
+endfunction()
