@@ -41,11 +41,15 @@ function(vantrel_add_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   vantrel_target_warnings(${T_NAME})
   set(labels ${T_LABELS})
+  # gtest_discover_tests splits a list-valued ENVIRONMENT property at every
+  # ";" (only its first variable would reach the tests), so every test and
+  # the discovery run start through env(1) with the variables instead.
+  set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR
+    "env;QT_QPA_PLATFORM=offscreen;LC_ALL=C;VANTREL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES
       LABELS "${labels}"
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C;VANTREL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
       TIMEOUT 300)
 endfunction()
