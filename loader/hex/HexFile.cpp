@@ -1,0 +1,132 @@
+#include "loader/hex/HexFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace flashwright {
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string failureText(int error, ConversionStep step)
+{
+    return "ERR " + std::to_string(error) + "/" + std::to_string(static_cast<int>(step)) + " (" +
+           std::strerror(error) + ")";
+}
+
+} // namespace
+
+std::filesystem::path resolveInFolder(const std::filesystem::path& path, const std::filesystem::path& programFolder)
+{
+    if (path.is_absolute() || programFolder.empty())
+        return path;
+    return programFolder / path;
+}
+
+HexFileText readHexFile(const std::filesystem::path& path, const std::filesystem::path& programFolder)
+{
+    HexFileText out;
+    const std::filesystem::path full = resolveInFolder(path, programFolder);
+    auto unreadable = [&](int error) {
+        out.code = kHexUnreadable;
+        out.text.clear();
+        out.description = full.string() + ": " + std::strerror(error);
+        return out;
+    };
+    errno = 0;
+    File f(std::fopen(full.c_str(), "rb"));
+    if (!f)
+        return unreadable(errno);
+    char buf[1 << 16];
+    for (;;) {
+        const std::size_t n = std::fread(buf, 1, sizeof buf, f.get());
+        out.text.append(buf, n);
+        if (n < sizeof buf) {
+            if (std::ferror(f.get()) != 0)
+                return unreadable(errno != 0 ? errno : EIO);
+            break;
+        }
+    }
+    return out;
+}
+
+HexCheckResult checkHexFile(const std::filesystem::path& path, const std::filesystem::path& programFolder)
+{
+    HexFileText file = readHexFile(path, programFolder);
+    if (file.code != kHexValid)
+        return HexCheckResult{file.code, 0, std::move(file.description)};
+    return checkHexText(file.text);
+}
+
+ConversionResult convertHexText(std::string_view text, const std::filesystem::path& programFolder,
+                                const WorkFileNames& names)
+{
+    ConversionResult out;
+    out.check = checkHexText(text);
+    if (out.check.code != kHexValid) {
+        out.result = out.check.code;
+        return out;
+    }
+    WorkFileTexts rows = splitHexText(text);
+
+    struct Target {
+        const std::string* name;
+        const std::string* text;
+        ConversionStep create;
+        ConversionStep write;
+        File file;
+    };
+    Target targets[] = {
+        {&names.progmem, &rows.progmem, ConversionStep::CreatingProgmem, ConversionStep::WritingProgmem, {}},
+        {&names.eedata, &rows.eedata, ConversionStep::CreatingEedata, ConversionStep::WritingEedata, {}},
+        {&names.userid, &rows.userid, ConversionStep::CreatingUserid, ConversionStep::WritingUserid, {}},
+        {&names.config, &rows.config, ConversionStep::CreatingConfig, ConversionStep::WritingConfig, {}},
+    };
+    auto fail = [&](int error, ConversionStep step) {
+        out.result = -1;
+        out.runtimeFailure = true;
+        out.message = failureText(error != 0 ? error : EIO, step);
+        return std::move(out);
+    };
+    for (Target& t : targets) {
+        errno = 0;
+        t.file.reset(std::fopen(resolveInFolder(*t.name, programFolder).c_str(), "wb"));
+        if (!t.file)
+            return fail(errno, t.create);
+    }
+    // Rows go out program memory first, then user ID, configuration and
+    // EEPROM, the order in which their write steps are numbered.
+    for (std::size_t i : {0U, 2U, 3U, 1U}) {
+        Target& t = targets[i];
+        errno = 0;
+        const std::size_t n = std::fwrite(t.text->data(), 1, t.text->size(), t.file.get());
+        if (n != t.text->size())
+            return fail(errno, t.write);
+        std::FILE* f = t.file.release();
+        if (std::fclose(f) != 0)
+            return fail(errno, t.write);
+    }
+    out.result = static_cast<std::int32_t>(rows.programRows.size());
+    out.programRows = std::move(rows.programRows);
+    return out;
+}
+
+ConversionResult convertHexFile(const std::filesystem::path& path, const std::filesystem::path& programFolder,
+                                const WorkFileNames& names)
+{
+    HexFileText file = readHexFile(path, programFolder);
+    if (file.code != kHexValid) {
+        ConversionResult out;
+        out.result = file.code;
+        out.check = HexCheckResult{file.code, 0, std::move(file.description)};
+        return out;
+    }
+    return convertHexText(file.text, programFolder, names);
+}
+
+} // namespace flashwright
