@@ -1,0 +1,35 @@
+#pragma once
+
+// The frame trace: one line per frame, "> " for a frame to the device or
+// "< " for one from it, the device's unique ID, then the bytes in
+// upper-case hexadecimal separated by blanks:
+//
+//   > 1 F0 00 00 00 00 00 00 00 00 00 00 00 00 00 5B F1
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+namespace vantrel::sim {
+
+enum class Direction { ToDevice, FromDevice };
+
+using TraceSink = std::function<void(const std::string& line)>;
+
+[[nodiscard]] inline std::string traceLine(Direction direction, std::int32_t uniqueId,
+                                           std::span<const std::uint8_t> bytes)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string line = direction == Direction::ToDevice ? "> " : "< ";
+    line += std::to_string(uniqueId);
+    line.reserve(line.size() + bytes.size() * 3);
+    for (std::uint8_t b : bytes) {
+        line += ' ';
+        line += kDigits[b >> 4U];
+        line += kDigits[b & 0x0FU];
+    }
+    return line;
+}
+
+} // namespace vantrel::sim
