@@ -1,0 +1,335 @@
+#include "platform/usb/LibusbDeviceLibrary.h"
+
+#include <libusb.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace vantrel::platform {
+
+namespace {
+
+std::string idText(std::uint16_t vendor, std::uint16_t product)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04x:%04x", vendor, product);
+    return text;
+}
+
+std::string locationOf(libusb_device* device)
+{
+    std::uint8_t ports[8];
+    const int n = libusb_get_port_numbers(device, ports, sizeof ports);
+    std::string location = "usb:" + std::to_string(libusb_get_bus_number(device));
+    for (int i = 0; i < n; ++i)
+        location += (i == 0 ? "-" : ".") + std::to_string(ports[i]);
+    return location;
+}
+
+std::string errorText(int code) { return libusb_strerror(code); }
+
+} // namespace
+
+LibusbDeviceLibrary::LibusbDeviceLibrary(LibusbSettings settings) : settings_(std::move(settings)) {}
+
+LibusbDeviceLibrary::~LibusbDeviceLibrary()
+{
+    for (auto& [handle, open] : handles_)
+        if (open && --open->users == 0 && open->handle != nullptr) {
+            libusb_release_interface(open->handle, settings_.interfaceNumber);
+            libusb_close(open->handle);
+            open->handle = nullptr;
+        }
+    handles_.clear();
+    releaseFound();
+    if (context_ != nullptr)
+        libusb_exit(context_);
+}
+
+std::string LibusbDeviceLibrary::permissionFix()
+{
+    return "install the udev rule packaging/udev/70-vantrel.rules "
+           "(sudo cp packaging/udev/70-vantrel.rules /etc/udev/rules.d/ && sudo udevadm control --reload-rules "
+           "&& sudo udevadm trigger), then unplug the device and plug it in again";
+}
+
+bool LibusbDeviceLibrary::ensureContext()
+{
+    if (context_ != nullptr)
+        return true;
+    const int rc = libusb_init(&context_);
+    if (rc != LIBUSB_SUCCESS) {
+        context_ = nullptr;
+        failure("USB cannot be used: libusb_init failed (" + errorText(rc) + ")");
+        return false;
+    }
+    return true;
+}
+
+void LibusbDeviceLibrary::releaseFound()
+{
+    for (auto& f : found_)
+        libusb_unref_device(f.device);
+    found_.clear();
+}
+
+void LibusbDeviceLibrary::enumerate()
+{
+    releaseFound();
+    if (!ensureContext())
+        return;
+    libusb_device** list = nullptr;
+    const ssize_t count = libusb_get_device_list(context_, &list);
+    if (count < 0) {
+        failure("USB devices cannot be listed (" + errorText(static_cast<int>(count)) + ")");
+        return;
+    }
+    for (ssize_t i = 0; i < count; ++i) {
+        libusb_device* device = list[i];
+        libusb_device_descriptor descriptor{};
+        if (libusb_get_device_descriptor(device, &descriptor) != LIBUSB_SUCCESS)
+            continue;
+        const UsbId id{descriptor.idVendor, descriptor.idProduct};
+        if (std::find(settings_.ids.begin(), settings_.ids.end(), id) == settings_.ids.end())
+            continue;
+        const std::string location = locationOf(device);
+        std::int32_t uniqueId = 0;
+        if (descriptor.iSerialNumber != 0) {
+            // The serial number needs a handle: ours when the device is open.
+            libusb_device_handle* handle = nullptr;
+            bool mine = false;
+            for (const auto& [uid, weak] : openDevices_)
+                if (auto open = weak.lock(); open && open->handle != nullptr && libusb_get_device(open->handle) == device)
+                    handle = open->handle;
+            if (handle == nullptr) {
+                const int rc = libusb_open(device, &handle);
+                if (rc == LIBUSB_SUCCESS) {
+                    mine = true;
+                } else {
+                    handle = nullptr;
+                    if (rc == LIBUSB_ERROR_ACCESS)
+                        failure("no permission to open the USB device " + idText(id.vendor, id.product) + " at " +
+                                location + ": " + permissionFix());
+                    else
+                        failure("the USB device " + idText(id.vendor, id.product) + " at " + location +
+                                " cannot be opened (" + errorText(rc) + ")");
+                }
+            }
+            if (handle != nullptr) {
+                unsigned char serial[256] = {};
+                const int n = libusb_get_string_descriptor_ascii(handle, descriptor.iSerialNumber, serial, sizeof serial);
+                if (n > 0)
+                    uniqueId = uniqueIdFromSerial(std::string_view(reinterpret_cast<const char*>(serial),
+                                                                   static_cast<std::size_t>(n)));
+                if (mine)
+                    libusb_close(handle);
+            }
+        }
+        if (uniqueId == 0)
+            uniqueId = uniqueIdFromLocation(location);
+        found_.push_back(Found{libusb_ref_device(device), uniqueId, location});
+    }
+    libusb_free_device_list(list, 1);
+}
+
+int LibusbDeviceLibrary::deviceCount()
+{
+    lastError_.clear();
+    enumerate();
+    return static_cast<int>(found_.size());
+}
+
+std::int32_t LibusbDeviceLibrary::deviceUniqueId(int index)
+{
+    if (found_.empty())
+        enumerate();
+    if (index < 0 || static_cast<std::size_t>(index) >= found_.size())
+        return 0;
+    return found_[static_cast<std::size_t>(index)].uniqueId;
+}
+
+std::shared_ptr<LibusbDeviceLibrary::Open> LibusbDeviceLibrary::openShared(const Found& found)
+{
+    libusb_device_descriptor descriptor{};
+    libusb_get_device_descriptor(found.device, &descriptor);
+    const std::string name = "the USB device " + idText(descriptor.idVendor, descriptor.idProduct) + " at " + found.location;
+
+    auto open = std::make_shared<Open>();
+    open->uniqueId = found.uniqueId;
+    int rc = libusb_open(found.device, &open->handle);
+    if (rc != LIBUSB_SUCCESS) {
+        open->handle = nullptr;
+        if (rc == LIBUSB_ERROR_ACCESS)
+            failure("no permission to open " + name + ": " + permissionFix());
+        else
+            failure(name + " cannot be opened (" + errorText(rc) + ")");
+        return nullptr;
+    }
+    libusb_set_auto_detach_kernel_driver(open->handle, 1);
+    rc = libusb_claim_interface(open->handle, settings_.interfaceNumber);
+    if (rc != LIBUSB_SUCCESS) {
+        failure(name + ": interface " + std::to_string(settings_.interfaceNumber) + " cannot be claimed (" +
+                errorText(rc) + (rc == LIBUSB_ERROR_BUSY ? "; another program uses the device" : "") + ")");
+        libusb_close(open->handle);
+        return nullptr;
+    }
+
+    // The endpoints: from the settings, else the interface's first OUT and
+    // IN endpoints; their transfer type from the descriptor.
+    libusb_config_descriptor* config = nullptr;
+    bool haveOut = false, haveIn = false;
+    if (libusb_get_active_config_descriptor(found.device, &config) == LIBUSB_SUCCESS) {
+        for (int i = 0; i < config->bNumInterfaces; ++i) {
+            const libusb_interface& itf = config->interface[i];
+            for (int a = 0; a < itf.num_altsetting; ++a) {
+                const libusb_interface_descriptor& alt = itf.altsetting[a];
+                if (alt.bInterfaceNumber != settings_.interfaceNumber || alt.bAlternateSetting != 0)
+                    continue;
+                for (int e = 0; e < alt.bNumEndpoints; ++e) {
+                    const libusb_endpoint_descriptor& ep = alt.endpoint[e];
+                    const bool in = (ep.bEndpointAddress & LIBUSB_ENDPOINT_IN) != 0;
+                    const bool interrupt = (ep.bmAttributes & 0x03U) == LIBUSB_TRANSFER_TYPE_INTERRUPT;
+                    const auto& wanted = in ? settings_.inEndpoint : settings_.outEndpoint;
+                    bool& have = in ? haveIn : haveOut;
+                    if (have || (wanted && *wanted != ep.bEndpointAddress))
+                        continue;
+                    have = true;
+                    if (in) {
+                        open->inEndpoint = ep.bEndpointAddress;
+                        open->inInterrupt = interrupt;
+                        open->inPacketSize = std::max<std::size_t>(ep.wMaxPacketSize & 0x7FFU, 1);
+                    } else {
+                        open->outEndpoint = ep.bEndpointAddress;
+                        open->outInterrupt = interrupt;
+                    }
+                }
+            }
+        }
+        libusb_free_config_descriptor(config);
+    }
+    if (!haveOut || !haveIn) {
+        failure(name + ": interface " + std::to_string(settings_.interfaceNumber) + " has no " +
+                (haveOut ? "IN" : "OUT") + " endpoint" + " matching the settings");
+        libusb_release_interface(open->handle, settings_.interfaceNumber);
+        libusb_close(open->handle);
+        return nullptr;
+    }
+    return open;
+}
+
+UsbHandle LibusbDeviceLibrary::openDevice(std::int32_t uniqueId)
+{
+    lastError_.clear();
+    std::shared_ptr<Open> open;
+    if (auto it = openDevices_.find(uniqueId); it != openDevices_.end())
+        open = it->second.lock();
+    if (open && open->gone)
+        open.reset();
+    if (!open) {
+        auto match = [&] {
+            return std::find_if(found_.begin(), found_.end(), [&](const Found& f) { return f.uniqueId == uniqueId; });
+        };
+        auto it = match();
+        if (it == found_.end()) {
+            enumerate();
+            it = match();
+        }
+        if (it == found_.end()) {
+            if (lastError_.empty())
+                failure("no attached device has the unique ID " + std::to_string(uniqueId));
+            return kInvalidHandle;
+        }
+        open = openShared(*it);
+        if (!open)
+            return kInvalidHandle;
+        openDevices_[uniqueId] = open;
+    }
+    ++open->users;
+    const UsbHandle handle = nextHandle_;
+    nextHandle_ = nextHandle_ == std::numeric_limits<UsbHandle>::max() ? 1 : nextHandle_ + 1;
+    handles_[handle] = std::move(open);
+    return handle;
+}
+
+std::shared_ptr<LibusbDeviceLibrary::Open> LibusbDeviceLibrary::usable(UsbHandle handle)
+{
+    const auto it = handles_.find(handle);
+    if (it == handles_.end() || !it->second || it->second->gone || it->second->handle == nullptr)
+        return nullptr;
+    return it->second;
+}
+
+bool LibusbDeviceLibrary::write(UsbHandle handle, std::span<const std::uint8_t> bytes)
+{
+    lastError_.clear();
+    const auto open = usable(handle);
+    if (!open || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return false;
+    std::vector<unsigned char> data(bytes.begin(), bytes.end());
+    int transferred = 0;
+    const auto timeout = static_cast<unsigned>(std::max<long long>(1, settings_.writeTimeout.count()));
+    const int rc = open->outInterrupt
+                       ? libusb_interrupt_transfer(open->handle, open->outEndpoint, data.data(),
+                                                   static_cast<int>(data.size()), &transferred, timeout)
+                       : libusb_bulk_transfer(open->handle, open->outEndpoint, data.data(),
+                                              static_cast<int>(data.size()), &transferred, timeout);
+    if (rc == LIBUSB_ERROR_NO_DEVICE)
+        open->gone = true;
+    if (rc != LIBUSB_SUCCESS) {
+        failure("write to device " + std::to_string(open->uniqueId) + " failed (" + errorText(rc) + ")");
+        return false;
+    }
+    return transferred == static_cast<int>(data.size());
+}
+
+std::size_t LibusbDeviceLibrary::read(UsbHandle handle, std::span<std::uint8_t> buffer,
+                                      std::chrono::milliseconds timeout)
+{
+    lastError_.clear();
+    const auto open = usable(handle);
+    if (!open || buffer.empty())
+        return 0;
+    // Read whole packets: a packet longer than the buffer would overflow it.
+    const std::size_t packets = (buffer.size() + open->inPacketSize - 1) / open->inPacketSize;
+    std::vector<unsigned char> data(packets * open->inPacketSize);
+    int transferred = 0;
+    // A time-out of 0 would wait for ever in libusb.
+    const auto wait = static_cast<unsigned>(std::clamp<long long>(timeout.count(), 1, 600000));
+    const int rc = open->inInterrupt ? libusb_interrupt_transfer(open->handle, open->inEndpoint, data.data(),
+                                                                 static_cast<int>(data.size()), &transferred, wait)
+                                     : libusb_bulk_transfer(open->handle, open->inEndpoint, data.data(),
+                                                            static_cast<int>(data.size()), &transferred, wait);
+    if (rc == LIBUSB_ERROR_NO_DEVICE)
+        open->gone = true;
+    if (rc != LIBUSB_SUCCESS && rc != LIBUSB_ERROR_TIMEOUT && rc != LIBUSB_ERROR_OVERFLOW)
+        failure("read from device " + std::to_string(open->uniqueId) + " failed (" + errorText(rc) + ")");
+    const std::size_t n = std::min(buffer.size(), static_cast<std::size_t>(std::max(transferred, 0)));
+    std::copy_n(data.begin(), n, buffer.begin());
+    return n;
+}
+
+void LibusbDeviceLibrary::cancel(UsbHandle)
+{
+    // Transfers are synchronous and end before the call returns: there is
+    // never a read in progress to abandon.
+}
+
+void LibusbDeviceLibrary::close(UsbHandle handle)
+{
+    const auto it = handles_.find(handle);
+    if (it == handles_.end())
+        return;
+    const auto open = it->second;
+    handles_.erase(it);
+    if (open && --open->users == 0) {
+        if (open->handle != nullptr) {
+            libusb_release_interface(open->handle, settings_.interfaceNumber);
+            libusb_close(open->handle);
+            open->handle = nullptr;
+        }
+        openDevices_.erase(open->uniqueId);
+    }
+}
+
+} // namespace vantrel::platform

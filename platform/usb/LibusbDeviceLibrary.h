@@ -1,0 +1,87 @@
+#pragma once
+
+// The USB device library over libusb-1.0, for real devices. Devices are
+// the attached USB devices whose vendor:product pair is one of the
+// settings' IDs, in the order libusb lists them; a device's unique ID comes
+// from its serial-number string (uniqueIdFromSerial).
+//
+// One libusb handle, with the interface claimed, stands behind all the
+// logical handles opened on a device: the program opens each device twice
+// (one handle to write, one to read), and the last close releases it.
+// Writes wait at most the settings' write time-out; a read waits at most
+// its own time-out.
+//
+// When a device cannot be opened for lack of permission, lastError() says
+// so and names the fix: the udev rule packaging/udev/70-vantrel.rules.
+
+#include "platform/usb/LibusbSettings.h"
+#include "platform/usb/UsbDeviceLibrary.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct libusb_context;
+struct libusb_device;
+struct libusb_device_handle;
+
+namespace vantrel::platform {
+
+class LibusbDeviceLibrary final : public UsbDeviceLibrary {
+public:
+    explicit LibusbDeviceLibrary(LibusbSettings settings);
+    ~LibusbDeviceLibrary() override;
+    LibusbDeviceLibrary(const LibusbDeviceLibrary&) = delete;
+    LibusbDeviceLibrary& operator=(const LibusbDeviceLibrary&) = delete;
+
+    [[nodiscard]] int deviceCount() override;
+    [[nodiscard]] std::int32_t deviceUniqueId(int index) override;
+    [[nodiscard]] UsbHandle openDevice(std::int32_t uniqueId) override;
+    [[nodiscard]] bool write(UsbHandle handle, std::span<const std::uint8_t> bytes) override;
+    [[nodiscard]] std::size_t read(UsbHandle handle, std::span<std::uint8_t> buffer,
+                                   std::chrono::milliseconds timeout) override;
+    void cancel(UsbHandle handle) override;
+    void close(UsbHandle handle) override;
+    [[nodiscard]] std::string lastError() const override { return lastError_; }
+
+    [[nodiscard]] const LibusbSettings& settings() const { return settings_; }
+
+    // The text that tells the user how to grant access to a device.
+    [[nodiscard]] static std::string permissionFix();
+
+private:
+    struct Found {
+        libusb_device* device; // referenced while in the list
+        std::int32_t uniqueId;
+        std::string location;
+    };
+    struct Open {
+        libusb_device_handle* handle = nullptr;
+        std::int32_t uniqueId = 0;
+        std::uint8_t outEndpoint = 0;
+        std::uint8_t inEndpoint = 0;
+        bool outInterrupt = false;
+        bool inInterrupt = false;
+        std::size_t inPacketSize = 64;
+        int users = 0;
+        bool gone = false;
+    };
+
+    bool ensureContext();
+    void enumerate();
+    void releaseFound();
+    std::shared_ptr<Open> openShared(const Found& found);
+    std::shared_ptr<Open> usable(UsbHandle handle);
+    void failure(const std::string& text) { lastError_ = text; }
+
+    LibusbSettings settings_;
+    libusb_context* context_ = nullptr;
+    std::vector<Found> found_;
+    std::map<std::int32_t, std::weak_ptr<Open>> openDevices_;
+    std::map<UsbHandle, std::shared_ptr<Open>> handles_;
+    UsbHandle nextHandle_ = 1;
+    std::string lastError_;
+};
+
+} // namespace vantrel::platform
