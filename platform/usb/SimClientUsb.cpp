@@ -56,11 +56,11 @@ void SimClientUsb::disconnect()
     fd_ = -1;
 }
 
-std::optional<wire::Body> SimClientUsb::call(wire::Body request, std::chrono::milliseconds answerWithin)
+bool SimClientUsb::post(wire::Body request, std::uint32_t& sequence)
 {
     if (!connectIfNeeded())
-        return std::nullopt;
-    const std::uint32_t sequence = ++sequence_;
+        return false;
+    sequence = ++sequence_;
     const auto bytes = wire::encode(wire::Message{sequence, std::move(request)});
     ssize_t sent = -1;
     do {
@@ -69,8 +69,16 @@ std::optional<wire::Body> SimClientUsb::call(wire::Body request, std::chrono::mi
     if (sent != static_cast<ssize_t>(bytes.size())) {
         lastError_ = "device simulator at " + path_ + " went away: " + std::strerror(errno);
         disconnect();
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+std::optional<wire::Body> SimClientUsb::call(wire::Body request, std::chrono::milliseconds answerWithin)
+{
+    std::uint32_t sequence = 0;
+    if (!post(std::move(request), sequence))
+        return std::nullopt;
 
     const auto deadline = Clock::now() + answerWithin;
     std::vector<std::uint8_t> buffer(wire::kMaxMessageSize + 1);
@@ -184,15 +192,17 @@ std::size_t SimClientUsb::read(UsbHandle handle, std::span<std::uint8_t> buffer,
 void SimClientUsb::cancel(UsbHandle handle)
 {
     const Remote* r = remote(handle);
+    std::uint32_t sequence = 0;
     if (r != nullptr)
-        (void)call(wire::Cancel{r->handle}, margin_);
+        (void)post(wire::Cancel{r->handle}, sequence);
 }
 
 void SimClientUsb::close(UsbHandle handle)
 {
     const Remote* r = remote(handle);
+    std::uint32_t sequence = 0;
     if (r != nullptr)
-        (void)call(wire::Close{r->handle}, margin_);
+        (void)post(wire::Close{r->handle}, sequence);
     handles_.erase(handle);
 }
 

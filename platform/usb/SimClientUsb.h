@@ -59,6 +59,10 @@ private:
 
     bool connectIfNeeded();
     void disconnect();
+    // Sends request; false when the simulator cannot be reached.
+    bool post(simwire::Body request, std::uint32_t& sequence);
+    // Sends request and waits for its answer (answers to earlier requests,
+    // which nobody waits for any more, are passed over).
     std::optional<simwire::Body> call(simwire::Body request, std::chrono::milliseconds answerWithin);
     const Remote* remote(UsbHandle handle) const;
 

@@ -113,7 +113,6 @@ template <> constexpr Type typeOf<Read>() { return Type::Read; }
 template <> constexpr Type typeOf<ReadData>() { return Type::ReadData; }
 template <> constexpr Type typeOf<Cancel>() { return Type::Cancel; }
 template <> constexpr Type typeOf<Close>() { return Type::Close; }
-template <> constexpr Type typeOf<Done>() { return Type::Done; }
 template <> constexpr Type typeOf<Control>() { return Type::Control; }
 template <> constexpr Type typeOf<ControlReply>() { return Type::ControlReply; }
 template <> constexpr Type typeOf<Refused>() { return Type::Refused; }
@@ -143,7 +142,6 @@ void put(Writer& w, const Read& m)
 void put(Writer& w, const ReadData& m) { w.data(m.data, kMaxData); }
 void put(Writer& w, const Cancel& m) { w.i32(m.handle); }
 void put(Writer& w, const Close& m) { w.i32(m.handle); }
-void put(Writer&, const Done&) {}
 void put(Writer& w, const Control& m) { w.text(m.text); }
 void put(Writer& w, const ControlReply& m)
 {
@@ -176,7 +174,6 @@ bool get(Reader& r, Read& m)
 bool get(Reader& r, ReadData& m) { return r.data(m.data, kMaxData); }
 bool get(Reader& r, Cancel& m) { return r.i32(m.handle); }
 bool get(Reader& r, Close& m) { return r.i32(m.handle); }
-bool get(Reader&, Done&) { return true; }
 bool get(Reader& r, Control& m) { return r.text(m.text); }
 bool get(Reader& r, ControlReply& m) { return r.flag(m.ok) && r.text(m.text); }
 bool get(Reader& r, Refused& m) { return r.text(m.reason); }
@@ -238,7 +235,6 @@ Decoded decode(std::span<const std::uint8_t> bytes)
     case Type::ReadData: return decodeBody<ReadData>(r, sequence);
     case Type::Cancel: return decodeBody<Cancel>(r, sequence);
     case Type::Close: return decodeBody<Close>(r, sequence);
-    case Type::Done: return decodeBody<Done>(r, sequence);
     case Type::Control: return decodeBody<Control>(r, sequence);
     case Type::ControlReply: return decodeBody<ControlReply>(r, sequence);
     case Type::Refused: return decodeBody<Refused>(r, sequence);

@@ -5,6 +5,9 @@
 // vantrel-devsim, over a Unix-domain SOCK_SEQPACKET socket: one message per
 // packet. Both sides use this codec and nothing else.
 //
+// Cancel and Close are not answered: the client goes on at once, and the
+// simulator handles them before the client's next request.
+//
 // Every message starts with a 6-byte header: the wire version, the message
 // type and a 32-bit sequence number (little-endian) that the answer
 // repeats. The body of each type has a fixed layout, integers
@@ -16,8 +19,8 @@
 //   Write         i32 handle, u16 n, n bytes -> Written     u8 ok (0 or 1)
 //   Read          i32 handle, u16 max,       -> ReadData    u16 n, n bytes (n <= max; 0: no reply)
 //                 u32 time-out in ms
-//   Cancel        i32 handle                 -> Done
-//   Close         i32 handle                 -> Done
+//   Cancel        i32 handle                 (no answer)
+//   Close         i32 handle                 (no answer)
 //   Control       u16 n, n bytes of text     -> ControlReply u8 ok, u16 n, n bytes of text
 //   (any)                                    -> Refused     u16 n, n bytes of text: why
 
@@ -51,7 +54,6 @@ enum class Type : std::uint8_t {
     ReadData = 8,
     Cancel = 9,
     Close = 10,
-    Done = 11,
     Control = 12,
     ControlReply = 13,
     Refused = 14,
@@ -99,9 +101,6 @@ struct Close {
     std::int32_t handle = 0;
     friend bool operator==(const Close&, const Close&) = default;
 };
-struct Done {
-    friend bool operator==(const Done&, const Done&) = default;
-};
 struct Control {
     std::string text;
     friend bool operator==(const Control&, const Control&) = default;
@@ -116,8 +115,7 @@ struct Refused {
     friend bool operator==(const Refused&, const Refused&) = default;
 };
 
-using Body = std::variant<ListDevices, DeviceList, Open, Opened, Write, Written, Read, ReadData, Cancel, Close, Done,
-                          Control, ControlReply, Refused>;
+using Body = std::variant<ListDevices, DeviceList, Open, Opened, Write, Written, Read, ReadData, Cancel, Close, Control, ControlReply, Refused>;
 
 struct Message {
     std::uint32_t sequence = 0;

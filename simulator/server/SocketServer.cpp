@@ -227,11 +227,9 @@ void SocketServer::handle(Client& client, std::span<const std::uint8_t> bytes)
         if (read->timeoutMs == 0 || (ready && *ready <= simulator_.time().now()))
             answerRead(client);
     } else if (const auto* cancel = std::get_if<wire::Cancel>(&body)) {
-        simulator_.cancel(session, cancel->handle);
-        send(client, sequence, wire::Done{});
+        simulator_.cancel(session, cancel->handle); // not answered
     } else if (const auto* close = std::get_if<wire::Close>(&body)) {
-        simulator_.close(session, close->handle);
-        send(client, sequence, wire::Done{});
+        simulator_.close(session, close->handle); // not answered
     } else if (const auto* control = std::get_if<wire::Control>(&body)) {
         const auto result = simulator_.control(control->text);
         send(client, sequence, wire::ControlReply{result.ok, result.text});

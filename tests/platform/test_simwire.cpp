@@ -24,7 +24,6 @@ TEST(SimWire, EveryMessageSurvivesARoundTrip)
         ReadData{{}},
         Cancel{4},
         Close{4},
-        Done{},
         Control{"fault no-reply,next=3"},
         ControlReply{false, "unknown command"},
         Refused{"why"},
