@@ -1,0 +1,189 @@
+#include "platform/bootlink/UsbBootLink.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace vantrel::platform {
+
+std::string bootLinkErrorText(int code)
+{
+    switch (code) {
+    case kBootNoDevice: return "the device cannot be opened";
+    case kBootBadHandle: return "the connection is not open";
+    case kBootBadArgument: return "a length that the buffers do not hold";
+    case kBootWriteFailed: return "the request could not be sent";
+    case kBootNoReply: return "no reply from the boot loader";
+    case kBootBadCrc: return "the reply failed its CRC";
+    case kBootStaleSequence: return "the reply answers another request";
+    case kBootBadReply: return "the reply is not a boot-loader frame";
+    case bootRefusal(BootReplyStatus::UnknownCommand): return "the boot loader does not know the command";
+    case bootRefusal(BootReplyStatus::BadArgument): return "the boot loader refused the address or length";
+    case bootRefusal(BootReplyStatus::Protected): return "the address is in the protected boot block";
+    case bootRefusal(BootReplyStatus::WriteFailed): return "the written bytes do not read back";
+    case bootRefusal(BootReplyStatus::EraseFailed): return "the erase failed";
+    case bootRefusal(BootReplyStatus::ConfigFailed): return "the configuration byte could not be written";
+    default: break;
+    }
+    if (code < kBootRefused)
+        return "the boot loader refused the request (status " + std::to_string(kBootRefused - code) + ")";
+    return code < 0 ? "boot-loader link failure " + std::to_string(code) : "no failure";
+}
+
+UsbBootLink::UsbBootLink(UsbDeviceLibrary& usb) : usb_(usb) {}
+
+UsbBootLink::~UsbBootLink()
+{
+    for (auto& [handle, c] : connections_)
+        usb_.close(c.usb);
+}
+
+UsbBootLink::Connection* UsbBootLink::find(std::int32_t handle)
+{
+    const auto it = connections_.find(handle);
+    return it == connections_.end() ? nullptr : &it->second;
+}
+
+std::int32_t UsbBootLink::openPIC(std::int32_t uniqueId, std::int32_t /*flags*/, std::int32_t timeoutMs)
+{
+    const UsbHandle usb = usb_.openDevice(uniqueId);
+    if (usb == kInvalidHandle)
+        return kBootNoDevice;
+    // Handles count up from 1 and skip those in use, so a handle is never
+    // 0 or negative and a closed one is not handed out again soon.
+    auto advance = [](std::int32_t h) { return h <= 0 || h == std::numeric_limits<std::int32_t>::max() ? 1 : h + 1; };
+    while (nextHandle_ <= 0 || connections_.contains(nextHandle_))
+        nextHandle_ = advance(nextHandle_);
+    const std::int32_t handle = nextHandle_;
+    nextHandle_ = advance(handle);
+    Connection c;
+    c.usb = usb;
+    if (timeoutMs > 0)
+        c.timeout = std::chrono::milliseconds(timeoutMs);
+    connections_.emplace(handle, c);
+    return handle;
+}
+
+void UsbBootLink::closePIC(std::int32_t handle)
+{
+    const auto it = connections_.find(handle);
+    if (it == connections_.end())
+        return;
+    usb_.cancel(it->second.usb);
+    usb_.close(it->second.usb);
+    connections_.erase(it);
+}
+
+std::int16_t UsbBootLink::sendRawData(std::int32_t handle, std::span<const std::uint8_t> data, std::uint8_t length)
+{
+    Connection* c = find(handle);
+    if (c == nullptr)
+        return kBootBadHandle;
+    if (length > data.size())
+        return kBootBadArgument;
+    if (!usb_.write(c->usb, data.first(length)))
+        return kBootWriteFailed;
+    return length;
+}
+
+std::int16_t UsbBootLink::readRawData(std::int32_t handle, std::span<std::uint8_t> buffer, std::uint8_t& length)
+{
+    Connection* c = find(handle);
+    if (c == nullptr)
+        return kBootBadHandle;
+    const std::size_t wanted = std::min<std::size_t>(length == 0 ? 255 : length, buffer.size());
+    if (wanted == 0)
+        return kBootBadArgument;
+    const std::size_t n = usb_.read(c->usb, buffer.first(wanted), c->timeout);
+    length = static_cast<std::uint8_t>(n);
+    return static_cast<std::int16_t>(n);
+}
+
+std::int16_t UsbBootLink::exchange(Connection& c, BootFrameCommand command, std::span<const std::uint8_t> payload,
+                                   std::chrono::milliseconds wait, std::vector<std::uint8_t>& replyPayload)
+{
+    const std::uint8_t sequence = sequence_++;
+    if (!usb_.write(c.usb, encodeBootRequest(sequence, command, payload)))
+        return kBootWriteFailed;
+
+    std::vector<std::uint8_t> buffer(kBootMaxFrame);
+    std::size_t got = 0;
+    DecodedBootFrame reply;
+    while (got < buffer.size()) {
+        const std::size_t n = usb_.read(c.usb, std::span(buffer).subspan(got), wait);
+        if (n == 0)
+            return kBootNoReply;
+        got += n;
+        reply = decodeBootReply(std::span<const std::uint8_t>(buffer).first(got));
+        if (reply.error != BootFrameError::Incomplete)
+            break;
+    }
+    switch (reply.error) {
+    case BootFrameError::None: break;
+    case BootFrameError::BadCrc: return kBootBadCrc;
+    case BootFrameError::Incomplete: return kBootNoReply;
+    case BootFrameError::BadStart:
+    case BootFrameError::TooLong: return kBootBadReply;
+    }
+    if (reply.sequence != sequence)
+        return kBootStaleSequence;
+    if (reply.command != static_cast<std::uint8_t>(command))
+        return kBootBadReply;
+    if (reply.status != static_cast<std::uint8_t>(BootReplyStatus::Ok))
+        return bootRefusal(static_cast<BootReplyStatus>(reply.status));
+    replyPayload.assign(reply.payload.begin(), reply.payload.end());
+    return 0;
+}
+
+std::int16_t UsbBootLink::sendGetPacket(std::int32_t handle, std::span<std::uint8_t> packet, std::uint8_t sendLength,
+                                        std::uint8_t maxReply, std::uint8_t waitFactor)
+{
+    Connection* c = find(handle);
+    if (c == nullptr)
+        return kBootBadHandle;
+    if (sendLength == 0 || sendLength > packet.size())
+        return kBootBadArgument;
+    std::vector<std::uint8_t> reply;
+    const auto wait = c->timeout * std::max<int>(waitFactor, 1);
+    if (const std::int16_t r = exchange(*c, BootFrameCommand::Packet, packet.first(sendLength), wait, reply); r < 0)
+        return r;
+    const std::size_t n = std::min({reply.size(), packet.size(), std::size_t{maxReply}});
+    std::copy_n(reply.begin(), n, packet.begin());
+    return static_cast<std::int16_t>(n);
+}
+
+std::int16_t UsbBootLink::readPIC(std::int32_t handle, const BootRecord& record, std::span<std::uint8_t> data)
+{
+    Connection* c = find(handle);
+    if (c == nullptr)
+        return kBootBadHandle;
+    if (record.dataLength > data.size())
+        return kBootBadArgument;
+    const BootRecordBytes header = encodeBootRecord(record);
+    std::vector<std::uint8_t> reply;
+    if (const std::int16_t r = exchange(*c, BootFrameCommand::Read, header, c->timeout, reply); r < 0)
+        return r;
+    if (reply.size() != record.dataLength)
+        return kBootBadReply;
+    std::copy(reply.begin(), reply.end(), data.begin());
+    return record.dataLength;
+}
+
+std::int16_t UsbBootLink::writePIC(std::int32_t handle, const BootRecord& record, std::span<const std::uint8_t> data)
+{
+    Connection* c = find(handle);
+    if (c == nullptr)
+        return kBootBadHandle;
+    if (record.dataLength > data.size())
+        return kBootBadArgument;
+    const BootRecordBytes header = encodeBootRecord(record);
+    std::vector<std::uint8_t> payload(header.begin(), header.end());
+    payload.insert(payload.end(), data.begin(), data.begin() + record.dataLength);
+    std::vector<std::uint8_t> reply;
+    if (const std::int16_t r = exchange(*c, BootFrameCommand::Write, payload, c->timeout, reply); r < 0)
+        return r;
+    if (!reply.empty())
+        return kBootBadReply;
+    return record.dataLength;
+}
+
+} // namespace vantrel::platform
