@@ -2,6 +2,7 @@
 
 #include "loader/hex/HexFile.h"
 #include "loader/hex/IntelHex.h"
+#include "tests/loader/HexRecords.h"
 #include "tests/loader/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,20 +19,9 @@ using test::readAll;
 using test::TempDir;
 using test::writeAll;
 
-// One record line with its checksum.
-std::string rec(std::uint16_t address, std::uint8_t type, std::vector<std::uint8_t> data)
+std::string rec(std::uint16_t address, std::uint8_t type, const std::vector<std::uint8_t>& data)
 {
-    std::vector<std::uint8_t> b{static_cast<std::uint8_t>(data.size()), static_cast<std::uint8_t>(address >> 8U),
-                                static_cast<std::uint8_t>(address & 0xFFU), type};
-    b.insert(b.end(), data.begin(), data.end());
-    unsigned sum = 0;
-    for (auto x : b)
-        sum += x;
-    b.push_back(static_cast<std::uint8_t>((0x100U - (sum & 0xFFU)) & 0xFFU));
-    std::string s = ":";
-    for (auto x : b)
-        s += hexPad(x, 2);
-    return s;
+    return test::hexRecord(address, type, data);
 }
 
 std::vector<std::uint8_t> bytes(std::uint8_t first, std::size_t n)
@@ -50,7 +40,7 @@ std::string file(std::initializer_list<std::string> lines)
     return s;
 }
 
-const std::string kEnd = ":00000001FF";
+const std::string kEnd = test::kHexEnd;
 
 std::string dataPath(const std::string& name)
 {

@@ -1,0 +1,67 @@
+#include "loader/bootops/PartLayout.h"
+
+namespace flashwright {
+namespace {
+
+std::string hex6(std::int64_t v)
+{
+    return "0x" + hexPad(static_cast<std::uint32_t>(v), 6);
+}
+
+std::string range(const PartLayout& l)
+{
+    return hex6(l.pmRangeLow) + " to " + hex6(l.pmRangeHigh);
+}
+
+} // namespace
+
+std::uint32_t runMarkerRow(const PartLayout& layout)
+{
+    return static_cast<std::uint32_t>(layout.pmRangeHigh) & 0xFFFFF0U;
+}
+
+std::optional<std::string> partLayoutError(const PartLayout& l)
+{
+    if (l.bytesPerAddr == 0)
+        return "The part's bytesperaddr is 0: no address can be computed";
+    if (l.eraseBlock == 0)
+        return "The part's eraseblock is 0: the erase cannot advance";
+    if (l.pmRangeLow < 0)
+        return "The part's pmrangelow " + hex6(l.pmRangeLow) + " is not an address";
+    if (l.pmRangeHigh > 0xFFFFFF)
+        return "The part's pmrangehigh " + hex6(l.pmRangeHigh) + " is beyond the 24-bit addresses of the boot loader";
+    if (l.pmRangeHigh < l.pmRangeLow)
+        return "The part's pmrangehigh " + hex6(l.pmRangeHigh) + " is below its pmrangelow " + hex6(l.pmRangeLow);
+    if (l.pmRangeLow % l.eraseBlock != 0)
+        return "The part's pmrangelow " + hex6(l.pmRangeLow) + " does not start an erase block of " +
+               std::to_string(l.eraseBlock) + " bytes (eraseblock)";
+    if ((std::int64_t{l.pmRangeHigh} + 1 - l.pmRangeLow) % l.eraseBlock != 0)
+        return "The part's pmrangehigh " + hex6(l.pmRangeHigh) + " does not end an erase block of " +
+               std::to_string(l.eraseBlock) + " bytes (eraseblock)";
+    return std::nullopt;
+}
+
+std::optional<std::string> imageRangeError(const PartLayout& l, std::span<const ProgramRow> rows)
+{
+    const std::int64_t low = l.pmRangeLow, high = l.pmRangeHigh;
+    const std::int64_t marker = runMarkerRow(l);
+    for (const ProgramRow& row : rows) {
+        for (unsigned i = 0; i < 16; ++i) {
+            if ((row.dataMask & (1U << i)) == 0)
+                continue;
+            const std::int64_t a = std::int64_t{row.address} + i;
+            if (a < low || a > high)
+                return "The image holds data at " + hex6(a) + ", outside the program range " + range(l) +
+                       " (pmrangelow, pmrangehigh)";
+            if (a >= marker && a < marker + 16)
+                return "The image holds data at " + hex6(a) + ", in the run-marker row " + hex6(marker) + " to " +
+                       hex6(marker + 15) + " at the top of the program range";
+        }
+        if (row.address < low || std::int64_t{row.address} + 15 > high)
+            return "The image row at " + hex6(row.address) + " reaches outside the program range " + range(l) +
+                   " (pmrangelow, pmrangehigh)";
+    }
+    return std::nullopt;
+}
+
+} // namespace flashwright

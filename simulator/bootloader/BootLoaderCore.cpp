@@ -1,0 +1,446 @@
+#include "simulator/bootloader/BootLoaderCore.h"
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
+
+namespace vantrel::sim {
+
+using platform::BootFrameCommand;
+using platform::BootRecord;
+using platform::BootReplyStatus;
+
+namespace {
+
+constexpr std::uint8_t kCmdRead = 1;
+constexpr std::uint8_t kCmdWrite = 2;
+constexpr std::uint8_t kCmdErase = 3;
+constexpr std::uint8_t kCmdWriteEeprom = 5;
+constexpr std::uint8_t kCmdReadConfig = 6;
+constexpr std::uint8_t kCmdWriteConfig = 7;
+constexpr std::size_t kMaxConfigRead = platform::kBootPacketSize - 5;
+
+struct Named {
+    const char* name;
+    int value;
+};
+constexpr Named kOperations[] = {
+    {"any", static_cast<int>(BootOperation::Any)},
+    {"read", static_cast<int>(BootOperation::Read)},
+    {"erase", static_cast<int>(BootOperation::Erase)},
+    {"write", static_cast<int>(BootOperation::Write)},
+    {"eeprom", static_cast<int>(BootOperation::EepromWrite)},
+    {"config-read", static_cast<int>(BootOperation::ConfigRead)},
+    {"config", static_cast<int>(BootOperation::ConfigWrite)},
+};
+constexpr Named kEffects[] = {
+    {"refuse", static_cast<int>(BootFaultEffect::Refuse)},
+    {"no-reply", static_cast<int>(BootFaultEffect::NoReply)},
+    {"bad-crc", static_cast<int>(BootFaultEffect::BadCrc)},
+    {"stale", static_cast<int>(BootFaultEffect::StaleSequence)},
+    {"disconnect", static_cast<int>(BootFaultEffect::Disconnect)},
+};
+
+template <std::size_t N>
+std::optional<int> lookup(const Named (&table)[N], std::string_view name)
+{
+    for (const Named& n : table)
+        if (name == n.name)
+            return n.value;
+    return std::nullopt;
+}
+
+template <std::size_t N>
+const char* nameOf(const Named (&table)[N], int value)
+{
+    for (const Named& n : table)
+        if (n.value == value)
+            return n.name;
+    return "?";
+}
+
+// A decimal number, or hexadecimal after "0x".
+std::optional<std::uint32_t> number(std::string_view text)
+{
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
+        base = 16;
+    }
+    std::uint32_t v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, base);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return v;
+}
+
+std::string hex6(std::uint32_t v)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string s = "0x000000";
+    for (int i = 7; i >= 2; --i, v >>= 4U)
+        s[static_cast<std::size_t>(i)] = digits[v & 0xFU];
+    return s;
+}
+
+std::uint32_t packetAddress(std::span<const std::uint8_t> p)
+{
+    return std::uint32_t{p[2]} | (std::uint32_t{p[3]} << 8U) | (std::uint32_t{p[4]} << 16U);
+}
+
+BootReplyStatus refusalFor(BootOperation op)
+{
+    switch (op) {
+    case BootOperation::Erase: return BootReplyStatus::EraseFailed;
+    case BootOperation::ConfigWrite: return BootReplyStatus::ConfigFailed;
+    case BootOperation::Write:
+    case BootOperation::EepromWrite: return BootReplyStatus::WriteFailed;
+    default: return BootReplyStatus::BadArgument;
+    }
+}
+
+} // namespace
+
+std::optional<BootFault> parseBootFault(std::string_view text, std::string& error)
+{
+    BootFault f;
+    bool first = true;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        const std::string_view item = text.substr(0, comma);
+        text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+        if (first) {
+            first = false;
+            const auto op = lookup(kOperations, item);
+            if (!op) {
+                error = "unknown boot-loader operation \"" + std::string(item) + "\"";
+                return std::nullopt;
+            }
+            f.operation = static_cast<BootOperation>(*op);
+            continue;
+        }
+        const std::size_t eq = item.find('=');
+        const std::string_view key = item.substr(0, eq);
+        const std::string_view value = eq == std::string_view::npos ? std::string_view{} : item.substr(eq + 1);
+        if (key == "effect") {
+            const auto e = lookup(kEffects, value);
+            if (!e) {
+                error = "unknown boot-loader fault effect \"" + std::string(value) + "\"";
+                return std::nullopt;
+            }
+            f.effect = static_cast<BootFaultEffect>(*e);
+            continue;
+        }
+        const auto n = number(value);
+        if (!n || ((key == "at" || key == "times") && *n == 0)) {
+            error = "\"" + std::string(item) + "\" needs a number" + (key == "addr" ? "" : " from 1");
+            return std::nullopt;
+        }
+        if (key == "at")
+            f.at = *n;
+        else if (key == "times")
+            f.times = *n;
+        else if (key == "addr")
+            f.address = *n;
+        else {
+            error = "unknown key \"" + std::string(key) + "\" in a boot-loader fault";
+            return std::nullopt;
+        }
+    }
+    if (first) {
+        error = "empty boot-loader fault";
+        return std::nullopt;
+    }
+    return f;
+}
+
+std::string formatBootFault(const BootFault& f)
+{
+    std::string s = nameOf(kOperations, static_cast<int>(f.operation));
+    s += ",at=" + std::to_string(f.at) + ",times=" + std::to_string(f.times);
+    if (f.address)
+        s += ",addr=" + hex6(*f.address);
+    s += std::string(",effect=") + nameOf(kEffects, static_cast<int>(f.effect));
+    return s;
+}
+
+BootLoaderCore::BootLoaderCore(const Pic18Part& part, Environment environment, std::uint8_t revision)
+    : part_(part),
+      env_(std::move(environment)),
+      revision_(static_cast<std::uint8_t>(revision & 0x1FU)),
+      flash_(part.flashSize, 0xFF),
+      config_(part.configDefaults.begin(), part.configDefaults.end()),
+      userId_(part.userIdSize, 0xFF)
+{
+}
+
+bool BootLoaderCore::loadFlash(std::vector<std::uint8_t> flash)
+{
+    if (flash.size() != part_.flashSize)
+        return false;
+    flash_ = std::move(flash);
+    return true;
+}
+
+bool BootLoaderCore::loadConfig(std::vector<std::uint8_t> config)
+{
+    if (config.size() != part_.configDefaults.size())
+        return false;
+    config_ = std::move(config);
+    return true;
+}
+
+void BootLoaderCore::loadFactoryImage()
+{
+    std::fill(flash_.begin(), flash_.end(), std::uint8_t{0xFF});
+    // Boot loader code: any pattern that is not erased flash.
+    for (std::uint32_t a = 0; a < part_.bootBlockEnd; ++a)
+        flash_[a] = static_cast<std::uint8_t>((a * 7U + 0x12U) & 0xFFU);
+    // Application: GOTO 0x000220 at its entry, then a little code.
+    const std::uint8_t entry[] = {0x10, 0xEF, 0x00, 0xF0};
+    std::copy(std::begin(entry), std::end(entry), flash_.begin() + part_.programLow());
+    for (std::uint32_t a = part_.programLow() + 0x20; a < part_.programLow() + 0x200; ++a)
+        flash_[a] = static_cast<std::uint8_t>(a & 0xFFU);
+    std::fill_n(flash_.begin() + part_.runMarkerRow(), 16, std::uint8_t{0x55});
+    config_.assign(part_.configDefaults.begin(), part_.configDefaults.end());
+    if (env_.save) {
+        env_.save(kFlashFile, flash_);
+        env_.save(kConfigFile, config_);
+    }
+}
+
+std::uint16_t BootLoaderCore::deviceIdWord() const
+{
+    return static_cast<std::uint16_t>(part_.deviceId | revision_);
+}
+
+bool BootLoaderCore::applicationPresent() const
+{
+    return flash_[part_.programLow() + 1] == 0xEF;
+}
+
+bool BootLoaderCore::runMarkerPresent() const
+{
+    const auto row = flash_.begin() + part_.runMarkerRow();
+    return std::all_of(row, row + 16, [](std::uint8_t b) { return b == 0x55; });
+}
+
+std::optional<std::uint8_t> BootLoaderCore::readByte(std::uint32_t a) const
+{
+    if (a < part_.flashSize)
+        return flash_[a];
+    if (a >= part_.userIdBase && a < part_.userIdBase + part_.userIdSize)
+        return userId_[a - part_.userIdBase];
+    if (a >= part_.configBase && a < part_.configBase + config_.size())
+        return config_[a - part_.configBase];
+    if (a == part_.deviceIdAddress)
+        return static_cast<std::uint8_t>(deviceIdWord() & 0xFFU);
+    if (a == part_.deviceIdAddress + 1)
+        return static_cast<std::uint8_t>(deviceIdWord() >> 8U);
+    return std::nullopt;
+}
+
+std::optional<BootFaultEffect> BootLoaderCore::faultFor(BootOperation op, std::uint32_t address)
+{
+    std::optional<BootFaultEffect> effect;
+    for (auto it = faults_.begin(); it != faults_.end();) {
+        const BootFault& f = it->fault;
+        if ((f.operation == BootOperation::Any || f.operation == op) && (!f.address || *f.address == address)) {
+            ++it->seen;
+            if (it->seen >= f.at && !effect)
+                effect = f.effect;
+            if (it->seen >= f.at + f.times - 1) {
+                it = faults_.erase(it);
+                continue;
+            }
+        }
+        ++it;
+    }
+    return effect;
+}
+
+bool BootLoaderCore::touchesBootBlock(std::uint32_t first, std::uint32_t count, const char* what)
+{
+    if (first >= part_.bootBlockEnd || count == 0)
+        return false;
+    std::string line = std::string(what) + " of " + hex6(first) + " (" + std::to_string(count) +
+                       " bytes) refused: the boot block " + hex6(0) + "-" + hex6(part_.bootBlockEnd - 1) +
+                       " is protected";
+    protectedAttempts_.push_back(line);
+    if (env_.log)
+        env_.log(line);
+    return true;
+}
+
+BootLoaderCore::Result BootLoaderCore::erase(std::span<const std::uint8_t> p)
+{
+    if (p.size() != 5 || p[1] == 0)
+        return {BootReplyStatus::BadArgument, {}};
+    const std::uint32_t start = packetAddress(p) & ~(part_.eraseBlock - 1);
+    const std::uint32_t size = p[1] * part_.eraseBlock;
+    if (start + size > part_.flashSize)
+        return {BootReplyStatus::BadArgument, {}};
+    if (touchesBootBlock(start, size, "erase"))
+        return {BootReplyStatus::Protected, {}};
+    std::fill_n(flash_.begin() + start, size, std::uint8_t{0xFF});
+    ++erases_;
+    if (env_.save)
+        env_.save(kFlashFile, flash_);
+    return {BootReplyStatus::Ok, {p.begin(), p.end()}};
+}
+
+BootLoaderCore::Result BootLoaderCore::readConfig(std::span<const std::uint8_t> p)
+{
+    if (p.size() != 5 || p[1] == 0 || p[1] > kMaxConfigRead)
+        return {BootReplyStatus::BadArgument, {}};
+    Result r{BootReplyStatus::Ok, {p.begin(), p.end()}};
+    for (std::uint32_t i = 0; i < p[1]; ++i) {
+        const auto b = readByte(packetAddress(p) + i);
+        if (!b)
+            return {BootReplyStatus::BadArgument, {}};
+        r.payload.push_back(*b);
+    }
+    return r;
+}
+
+BootLoaderCore::Result BootLoaderCore::writeConfig(std::span<const std::uint8_t> p)
+{
+    const std::uint32_t a = packetAddress(p);
+    if (p.size() != 6 || p[1] != 1 || a < part_.configBase || a >= part_.configBase + config_.size())
+        return {BootReplyStatus::BadArgument, {}};
+    config_[a - part_.configBase] = p[5];
+    if (env_.save)
+        env_.save(kConfigFile, config_);
+    return {BootReplyStatus::Ok, {p.begin(), p.end()}};
+}
+
+BootLoaderCore::Result BootLoaderCore::read(const BootRecord& record)
+{
+    if (record.bytesPerAddress == 0)
+        return {BootReplyStatus::BadArgument, {}};
+    const std::uint64_t first = std::uint64_t{record.address} * record.bytesPerAddress;
+    Result r;
+    for (std::uint32_t i = 0; i < record.dataLength; ++i) {
+        const auto b = first + i <= 0xFFFFFFFFU ? readByte(static_cast<std::uint32_t>(first + i)) : std::nullopt;
+        if (!b)
+            return {BootReplyStatus::BadArgument, {}};
+        r.payload.push_back(*b);
+    }
+    return r;
+}
+
+BootLoaderCore::Result BootLoaderCore::write(const BootRecord& record, std::span<const std::uint8_t> data)
+{
+    if (record.bytesPerAddress == 0)
+        return {BootReplyStatus::BadArgument, {}};
+    const std::uint64_t first = std::uint64_t{record.address} * record.bytesPerAddress;
+    const std::uint32_t n = record.dataLength;
+    if (n == 0)
+        return {};
+    if (first + n > part_.flashSize || first / part_.writeRow != (first + n - 1) / part_.writeRow)
+        return {BootReplyStatus::BadArgument, {}};
+    const auto a = static_cast<std::uint32_t>(first);
+    if (touchesBootBlock(a, n, "write"))
+        return {BootReplyStatus::Protected, {}};
+    // Programming can only clear bits; a byte written 0xFF is left alone.
+    bool verified = true;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        flash_[a + i] = static_cast<std::uint8_t>(flash_[a + i] & data[i]);
+        if (data[i] != 0xFF && flash_[a + i] != data[i])
+            verified = false;
+    }
+    if (env_.save)
+        env_.save(kFlashFile, flash_);
+    return {verified ? BootReplyStatus::Ok : BootReplyStatus::WriteFailed, {}};
+}
+
+BootLoaderCore::Result BootLoaderCore::writeEeprom(const BootRecord& record, std::span<const std::uint8_t> data)
+{
+    if (record.bytesPerAddress == 0)
+        return {BootReplyStatus::BadArgument, {}};
+    const std::uint64_t first = std::uint64_t{record.address} * record.bytesPerAddress;
+    if (first + record.dataLength > env_.eepromSize)
+        return {BootReplyStatus::BadArgument, {}};
+    if (env_.writeEeprom)
+        env_.writeEeprom(static_cast<std::size_t>(first), data.first(record.dataLength));
+    return {};
+}
+
+BootLoaderOutcome BootLoaderCore::handle(std::span<const std::uint8_t> bytes)
+{
+    const auto frame = platform::decodeBootRequest(bytes);
+    if (frame.error != platform::BootFrameError::None)
+        return {};  // not a frame for the boot loader: ignored
+
+    // What the request asks for, before any of it is done.
+    BootOperation op = BootOperation::Any;
+    std::uint32_t address = 0;
+    BootRecord record;
+    std::span<const std::uint8_t> data;
+    const auto p = frame.payload;
+    const bool hasRecord = p.size() >= platform::kBootRecordSize;
+    if (hasRecord) {
+        record = platform::decodeBootRecord(p.first<platform::kBootRecordSize>());
+        data = p.subspan(platform::kBootRecordSize);
+        address = static_cast<std::uint32_t>(std::uint64_t{record.address} * std::max<unsigned>(record.bytesPerAddress, 1));
+    }
+    switch (static_cast<BootFrameCommand>(frame.command)) {
+    case BootFrameCommand::Packet:
+        if (p.size() >= 5) {
+            address = packetAddress(p);
+            op = p[0] == kCmdErase ? BootOperation::Erase
+                 : p[0] == kCmdReadConfig ? BootOperation::ConfigRead
+                 : p[0] == kCmdWriteConfig ? BootOperation::ConfigWrite
+                                           : BootOperation::Any;
+        }
+        break;
+    case BootFrameCommand::Read:
+        if (hasRecord && record.command == kCmdRead)
+            op = BootOperation::Read;
+        break;
+    case BootFrameCommand::Write:
+        if (hasRecord && record.command == kCmdWrite)
+            op = BootOperation::Write;
+        else if (hasRecord && record.command == kCmdWriteEeprom)
+            op = BootOperation::EepromWrite;
+        break;
+    }
+
+    Result result;
+    std::optional<BootFaultEffect> fault;
+    if (op != BootOperation::Any)
+        fault = faultFor(op, address);
+    auto is = [&fault](BootFaultEffect e) { return fault.has_value() && *fault == e; };
+    if (is(BootFaultEffect::NoReply))
+        return {};
+    if (is(BootFaultEffect::Disconnect))
+        return {std::nullopt, true};
+    if (is(BootFaultEffect::Refuse)) {
+        result.status = refusalFor(op);
+    } else {
+        switch (op) {
+        case BootOperation::Erase: result = erase(p); break;
+        case BootOperation::ConfigRead: result = readConfig(p); break;
+        case BootOperation::ConfigWrite: result = writeConfig(p); break;
+        case BootOperation::Read:
+            result = p.size() == platform::kBootRecordSize ? read(record) : Result{BootReplyStatus::BadArgument, {}};
+            break;
+        case BootOperation::Write:
+        case BootOperation::EepromWrite:
+            if (data.size() != record.dataLength)
+                result.status = BootReplyStatus::BadArgument;
+            else
+                result = op == BootOperation::Write ? write(record, data) : writeEeprom(record, data);
+            break;
+        case BootOperation::Any: result.status = BootReplyStatus::UnknownCommand; break;
+        }
+    }
+    const std::uint8_t sequence =
+        is(BootFaultEffect::StaleSequence) ? static_cast<std::uint8_t>(frame.sequence - 1) : frame.sequence;
+    auto reply = platform::encodeBootReply(sequence, frame.command, result.status, result.payload);
+    if (is(BootFaultEffect::BadCrc))
+        reply.back() ^= 0x5A;
+    return {std::move(reply), false};
+}
+
+} // namespace vantrel::sim

@@ -1,0 +1,383 @@
+// The boot-loader operations through the link against the simulated boot
+// loader: erase packets, rows at their address, the configuration-byte
+// retry, the run-mode byte order, and failures that must be reported.
+
+#include "loader/bootops/BootOperations.h"
+#include "loader/hex/HexFile.h"
+#include "platform/bootlink/UsbBootLink.h"
+#include "tests/loader/CoreUsb.h"
+#include "tests/loader/HexRecords.h"
+#include "tests/loader/TempDir.h"
+#include "tests/loader/VirtualClock.h"
+
+#include <gtest/gtest.h>
+
+namespace flashwright {
+namespace {
+
+using namespace vantrel::platform;
+using vantrel::sim::BootFault;
+using vantrel::sim::BootFaultEffect;
+using vantrel::sim::BootOperation;
+
+struct ProgressLog : ProgressDisplay {
+    int minimum = -1, maximum = -1;
+    std::vector<int> values;
+    void setProgressRange(int lo, int hi) override { minimum = lo, maximum = hi; }
+    void setProgressValue(int v) override { values.push_back(v); }
+};
+
+// The PIC18F4550's program range above the simulated boot block.
+constexpr PartLayout kPart{0x000200, 0x007FFF, 1, 32, 64};
+
+class BootOpsTest : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    test::CoreUsb usb;
+    UsbBootLink link{usb};
+    test::VirtualClock clock;
+    ProgressLog progress;
+    BootOperations ops{link, clock, progress, dir.path()};
+
+    void SetUp() override
+    {
+        usb.core.loadFactoryImage();
+        ops.setMode({1, false, false});
+        ops.setPartLayout(kPart);
+        ASSERT_GT(ops.openBootConnection(), 0);
+    }
+
+    void fault(BootOperation op, BootFaultEffect effect, unsigned at = 1, unsigned times = 1)
+    {
+        usb.core.addFault(BootFault{op, at, times, std::nullopt, effect});
+    }
+
+    // Payloads of the frames sent, decoded.
+    std::vector<std::vector<std::uint8_t>> payloads() const
+    {
+        std::vector<std::vector<std::uint8_t>> out;
+        for (const auto& f : usb.frames) {
+            const auto d = decodeBootRequest(f);
+            out.emplace_back(d.payload.begin(), d.payload.end());
+        }
+        return out;
+    }
+
+    // Writes a HEX text's program rows into the work file progmem.txt.
+    std::int32_t convert(const std::string& hex)
+    {
+        const auto r = convertHexText(hex, dir.path(), {"progmem.txt", "eedata.txt", "userid.txt", "config.txt"});
+        EXPECT_GE(r.result, 0) << r.check.description << r.message;
+        return r.result;
+    }
+};
+
+std::uint32_t packetAddress(const std::vector<std::uint8_t>& p)
+{
+    return p[2] | (std::uint32_t{p[3]} << 8U) | (std::uint32_t{p[4]} << 16U);
+}
+
+TEST_F(BootOpsTest, EraseSendsOnePacketPerEraseBlock)
+{
+    ops.setPartLayout({0x0800, 0x7FFF, 1, 32, 64});
+    EXPECT_EQ(ops.eraseFlash(0x0800, 0x7FFF), 1);
+    const auto sent = payloads();
+    ASSERT_EQ(sent.size(), 480U);
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        ASSERT_EQ(sent[i].size(), 5U);
+        EXPECT_EQ(sent[i][0], BOOT_CMD_ERASE);
+        EXPECT_EQ(sent[i][1], 1);
+        EXPECT_EQ(packetAddress(sent[i]), 0x0800 + 64 * i);
+    }
+    EXPECT_EQ(packetAddress(sent.back()), 0x7FC0U);
+    EXPECT_EQ(progress.minimum, 0);
+    EXPECT_EQ(progress.maximum, 0x7FFF - 0x0800);
+    EXPECT_EQ(progress.values.back(), 0x7FC0 - 0x0800);
+    EXPECT_GE(clock.eventPasses, 480);
+    // Erased above 0x800, the application below it untouched.
+    const auto& flash = usb.core.flash();
+    EXPECT_TRUE(std::all_of(flash.begin() + 0x800, flash.end(), [](auto b) { return b == 0xFF; }));
+    EXPECT_EQ(flash[0x201], 0xEF);
+}
+
+TEST_F(BootOpsTest, EraseOfTheBootBlockIsRefusedAndLogged)
+{
+    EXPECT_EQ(ops.eraseFlash(0x0000, 0x7FFF), bootRefusal(BootReplyStatus::Protected));
+    EXPECT_EQ(usb.frames.size(), 1U);
+    ASSERT_EQ(usb.core.protectedAttempts().size(), 1U);
+    EXPECT_NE(usb.core.protectedAttempts()[0].find("erase of 0x000000"), std::string::npos);
+    EXPECT_NE(usb.core.flash()[0], 0xFF);
+}
+
+TEST_F(BootOpsTest, EraseWithoutAnEraseBlockSendsNothing)
+{
+    ops.setPartLayout({0x0200, 0x7FFF, 1, 32, 0});
+    EXPECT_EQ(ops.eraseFlash(0x0200, 0x7FFF), kInvalidLayout);
+    ops.setPartLayout(kPart);
+    EXPECT_EQ(ops.eraseFlash(0x7FFF, 0x0200), kInvalidLayout);
+    EXPECT_TRUE(usb.frames.empty());
+}
+
+TEST_F(BootOpsTest, RowsLandAtTheirAddressForOneAndTwoBytesPerAddress)
+{
+    // 40 bytes from 0x1004 (three rows) and one row at 0x7FE0.
+    std::vector<std::uint8_t> data(40);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<std::uint8_t>(0x30 + i);
+    const std::string hex = test::hexRecord(0x1004, 0, data) + "\r\n" +
+                            test::hexRecord(0x7FE0, 0, std::vector<std::uint8_t>(16, 0xA5)) + "\r\n" +
+                            test::kHexEnd + "\r\n";
+    const std::int32_t rows = convert(hex);
+    ASSERT_EQ(rows, 4);
+
+    for (std::uint8_t bpa : {std::uint8_t{1}, std::uint8_t{2}}) {
+        SCOPED_TRACE("bytes per address " + std::to_string(bpa));
+        usb.frames.clear();
+        ASSERT_EQ(ops.eraseFlash(kPart.pmRangeLow, kPart.pmRangeHigh), 1);
+        usb.frames.clear();
+        EXPECT_EQ(ops.writeProgramMemory(32, bpa, BOOT_CMD_WRITE, "progmem.txt", rows), 1);
+        const auto sent = payloads();
+        ASSERT_EQ(sent.size(), 4U);
+        const std::uint32_t expectedRows[] = {0x1000, 0x1010, 0x1020, 0x7FE0};
+        for (std::size_t i = 0; i < sent.size(); ++i) {
+            const auto rec = decodeBootRecord(std::span<const std::uint8_t, 12>(sent[i].data(), 12));
+            EXPECT_EQ(rec.command, BOOT_CMD_WRITE);
+            EXPECT_EQ(rec.dataLength, 16);
+            EXPECT_EQ(rec.address, expectedRows[i] / bpa);
+            EXPECT_EQ(rec.blockSize, 32);
+            EXPECT_EQ(rec.bytesPerAddress, bpa);
+        }
+        const auto& flash = usb.core.flash();
+        for (std::size_t i = 0; i < data.size(); ++i)
+            ASSERT_EQ(flash[0x1004 + i], data[i]) << i;
+        EXPECT_EQ(flash[0x1003], 0xFF);
+        EXPECT_EQ(flash[0x102C], 0xFF);
+        EXPECT_EQ(flash[0x7FE0], 0xA5);
+        EXPECT_EQ(progress.maximum, rows);
+        EXPECT_EQ(progress.values.back(), rows);
+    }
+}
+
+TEST_F(BootOpsTest, ProgramWriteStopsAtTheFirstFailedRow)
+{
+    std::string hex;
+    for (int r = 0; r < 6; ++r)
+        hex += test::hexRecord(static_cast<std::uint16_t>(0x0400 + 16 * r), 0, std::vector<std::uint8_t>(16, 0x11)) +
+               "\r\n";
+    hex += test::kHexEnd + "\r\n";
+    const std::int32_t rows = convert(hex);
+    ASSERT_EQ(rows, 6);
+    ASSERT_EQ(ops.eraseFlash(kPart.pmRangeLow, kPart.pmRangeHigh), 1);
+    fault(BootOperation::Write, BootFaultEffect::Refuse, 4);
+    usb.frames.clear();
+    EXPECT_EQ(ops.writeProgramMemory(32, 1, BOOT_CMD_WRITE, "progmem.txt", rows),
+              bootRefusal(BootReplyStatus::WriteFailed));
+    EXPECT_EQ(usb.frames.size(), 4U);
+    EXPECT_EQ(usb.core.flash()[0x0420], 0x11);
+    EXPECT_EQ(usb.core.flash()[0x0430], 0xFF);  // the failed row
+    EXPECT_EQ(usb.core.flash()[0x0440], 0xFF);  // never sent
+}
+
+TEST_F(BootOpsTest, WorkFileThatIsMissingOrNotRowsIsRefused)
+{
+    EXPECT_EQ(ops.writeProgramMemory(32, 1, BOOT_CMD_WRITE, "absent.txt", 1), kWorkFileUnreadable);
+    test::writeAll(dir / "bad.txt", "000400 11 11 11 11 11 11 11 11 11 11 11 11 11 11 11 11 \r\n"
+                                    "000410 11 11 1\r\n"
+                                    "000420 11 11 11 11 11 11 11 11 11 11 11 11 11 11 11 11 \r\n");
+    ASSERT_EQ(ops.eraseFlash(kPart.pmRangeLow, kPart.pmRangeHigh), 1);
+    usb.frames.clear();
+    EXPECT_EQ(ops.writeProgramMemory(32, 1, BOOT_CMD_WRITE, "bad.txt", 3), kWorkFileMalformed);
+    EXPECT_EQ(usb.frames.size(), 1U);
+    EXPECT_EQ(ops.writeProgramMemory(32, 0, BOOT_CMD_WRITE, "bad.txt", 3), kInvalidLayout);
+    test::writeAll(dir / "empty.txt", "");
+    EXPECT_EQ(ops.writeProgramMemory(32, 1, BOOT_CMD_WRITE, "empty.txt", 0), 1);
+}
+
+TEST_F(BootOpsTest, ConfigurationByteRetriesThreeTimes)
+{
+    struct Case {
+        unsigned failures;
+        std::int16_t result;
+        std::uint8_t valueAfter;
+    };
+    for (const Case c : {Case{0, 1, 0x0D}, Case{3, 1, 0x0D},
+                         Case{4, bootRefusal(BootReplyStatus::ConfigFailed), 0x1F}}) {
+        SCOPED_TRACE(std::to_string(c.failures) + " failures");
+        usb.core.loadConfig({vantrel::sim::kPic18F4550.configDefaults.begin(),
+                             vantrel::sim::kPic18F4550.configDefaults.end()});
+        clock.waits.clear();
+        const auto before = clock.steadyNow();
+        const auto handleBefore = ops.bootHandle();
+        if (c.failures > 0)
+            fault(BootOperation::ConfigWrite, BootFaultEffect::Refuse, 1, c.failures);
+        EXPECT_EQ(ops.writeConfigByte(0x300002, 0x0D), c.result);
+        EXPECT_EQ(usb.core.config()[2], c.valueAfter);
+        const std::size_t waits = std::min(c.failures, 3U);
+        ASSERT_EQ(clock.waits.size(), waits);
+        for (auto w : clock.waits) {
+            EXPECT_GE(w, std::chrono::seconds(1));
+            EXPECT_LE(w, std::chrono::seconds(2));
+        }
+        EXPECT_EQ(clock.steadyNow() - before, BootOperations::kConfigRetryWait * static_cast<int>(waits));
+        // Every retry closed the connection and opened a new one.
+        EXPECT_EQ(ops.bootHandle() != handleBefore, c.failures > 0);
+        EXPECT_GT(ops.bootHandle(), 0);
+    }
+}
+
+TEST_F(BootOpsTest, RunModeByteGoesToItsPlacesInOrder)
+{
+    struct Case {
+        bool oldMode, tryBoth;
+        std::vector<std::size_t> addresses;
+    };
+    for (const Case& c : {Case{false, false, {0xFF}}, Case{false, true, {0xFF, 0x7FFF}}, Case{true, false, {0x7FFF}},
+                          Case{true, true, {0x7FFF, 0xFF}}}) {
+        SCOPED_TRACE(std::string("OldMode ") + (c.oldMode ? "set" : "clear") + ", TryBoth " +
+                     (c.tryBoth ? "set" : "clear"));
+        usb.eepromWrites.clear();
+        ops.setMode({1, c.oldMode, c.tryBoth});
+        EXPECT_EQ(ops.writeRunModeByte(0x00), 1);
+        ASSERT_EQ(usb.eepromWrites.size(), c.addresses.size());
+        for (std::size_t i = 0; i < c.addresses.size(); ++i) {
+            EXPECT_EQ(usb.eepromWrites[i].address, c.addresses[i]);
+            EXPECT_EQ(usb.eepromWrites[i].bytes, std::vector<std::uint8_t>{0x00});
+        }
+    }
+}
+
+TEST_F(BootOpsTest, RunModeByteReportsAFailedFirstWriteOfTwo)
+{
+    ops.setMode({1, false, true});
+    fault(BootOperation::EepromWrite, BootFaultEffect::Refuse);
+    EXPECT_EQ(ops.writeRunModeByte(0x55), bootRefusal(BootReplyStatus::WriteFailed));
+    ASSERT_EQ(usb.eepromWrites.size(), 1U);  // the second place is still written
+    EXPECT_EQ(usb.eepromWrites[0].address, 0x7FFFU);
+}
+
+TEST_F(BootOpsTest, RunMarkerGoesToTheLastRowOfTheProgramRange)
+{
+    ASSERT_EQ(ops.eraseFlash(kPart.pmRangeLow, kPart.pmRangeHigh), 1);
+    EXPECT_FALSE(usb.core.runMarkerPresent());
+    usb.frames.clear();
+    EXPECT_EQ(ops.writeRunMarker(32, 1, BOOT_CMD_WRITE), 16);
+    const auto rec = decodeBootRecord(std::span<const std::uint8_t, 12>(payloads()[0].data(), 12));
+    EXPECT_EQ(rec.address, 0x7FF0U);
+    EXPECT_TRUE(usb.core.runMarkerPresent());
+}
+
+TEST_F(BootOpsTest, DeviceIdAndBytesReadBack)
+{
+    EXPECT_EQ(ops.readDeviceId(), 0x1207);
+    EXPECT_EQ(ops.readConfigByte(0x300002), 0x1F);
+    EXPECT_EQ(ops.readConfigByte(0x000201), 0xEF);  // the application's GOTO
+    EXPECT_EQ(ops.readConfigByte(0x3FFFFF), 0x12);
+    EXPECT_EQ(ops.readConfigByte(0x100000), bootRefusal(BootReplyStatus::BadArgument));  // no memory there
+}
+
+TEST_F(BootOpsTest, BadCrcAndStaleSequenceAreFailuresNeverData)
+{
+    struct Case {
+        const char* name;
+        BootOperation op;
+        BootFaultEffect effect;
+        std::function<int()> run;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"device ID, bad CRC", BootOperation::Read, BootFaultEffect::BadCrc, [&] { return ops.readDeviceId(); }, -1},
+        {"device ID, stale", BootOperation::Read, BootFaultEffect::StaleSequence, [&] { return ops.readDeviceId(); }, -1},
+        {"configuration read, bad CRC", BootOperation::ConfigRead, BootFaultEffect::BadCrc,
+         [&] { return ops.readConfigByte(0x000201); }, kBootBadCrc},
+        {"configuration read, stale", BootOperation::ConfigRead, BootFaultEffect::StaleSequence,
+         [&] { return ops.readConfigByte(0x000201); }, kBootStaleSequence},
+        {"erase, bad CRC", BootOperation::Erase, BootFaultEffect::BadCrc,
+         [&] { return ops.eraseFlash(kPart.pmRangeLow, kPart.pmRangeHigh); }, kBootBadCrc},
+        {"erase, stale at the 3rd packet", BootOperation::Erase, BootFaultEffect::StaleSequence,
+         [&] { return ops.eraseFlash(kPart.pmRangeLow, kPart.pmRangeHigh); }, kBootStaleSequence},
+        {"run marker, bad CRC", BootOperation::Write, BootFaultEffect::BadCrc,
+         [&] { return ops.writeRunMarker(32, 1, BOOT_CMD_WRITE); }, kBootBadCrc},
+        {"run-mode byte, stale", BootOperation::EepromWrite, BootFaultEffect::StaleSequence,
+         [&] { return ops.writeRunModeByte(0); }, kBootStaleSequence},
+        {"erase, no reply", BootOperation::Erase, BootFaultEffect::NoReply,
+         [&] { return ops.eraseFlash(kPart.pmRangeLow, kPart.pmRangeHigh); }, kBootNoReply},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        usb.frames.clear();
+        const unsigned at = std::string(c.name).find("3rd") != std::string::npos ? 3 : 1;
+        fault(c.op, c.effect, at);
+        EXPECT_EQ(c.run(), c.expected);
+        if (c.op == BootOperation::Erase) {
+            EXPECT_EQ(usb.frames.size(), at);  // stopped at the failed packet
+        }
+        usb.core.clearFaults();
+    }
+}
+
+TEST_F(BootOpsTest, DeviceThatDropsOffDuringTheEraseFails)
+{
+    fault(BootOperation::Erase, BootFaultEffect::Disconnect, 10);
+    EXPECT_EQ(ops.eraseFlash(kPart.pmRangeLow, kPart.pmRangeHigh), kBootNoReply);
+    EXPECT_EQ(ops.readDeviceId(), -1);
+}
+
+TEST(PartLayout, LayoutErrorsNameTheKey)
+{
+    struct Case {
+        PartLayout layout;
+        const char* key;
+    };
+    EXPECT_FALSE(partLayoutError(kPart));
+    EXPECT_FALSE(partLayoutError({0x0800, 0x7FFF, 1, 32, 64}));
+    for (const Case& c : {Case{{0x0200, 0x7FFF, 0, 32, 64}, "bytesperaddr"},
+                          Case{{0x0200, 0x7FFF, 1, 32, 0}, "eraseblock"},
+                          Case{{0x0200, 0x01FF, 1, 32, 64}, "pmrangehigh 0x0001FF is below its pmrangelow"},
+                          Case{{0x0210, 0x7FFF, 1, 32, 64}, "pmrangelow 0x000210 does not start"},
+                          Case{{0x0200, 0x7FF0, 1, 32, 64}, "pmrangehigh 0x007FF0 does not end"},
+                          Case{{-1, 0x7FFF, 1, 32, 64}, "pmrangelow"},
+                          Case{{0x0200, 0x1FFFFFF, 1, 32, 64}, "pmrangehigh 0x1FFFFFF"}}) {
+        const auto e = partLayoutError(c.layout);
+        ASSERT_TRUE(e) << c.key;
+        EXPECT_NE(e->find(c.key), std::string::npos) << *e;
+    }
+}
+
+TEST(PartLayout, ImageOutsideTheRangeOrInTheMarkerRowIsRefusedByAddress)
+{
+    auto row = [](std::uint32_t address, std::uint16_t mask) {
+        ProgramRow r;
+        r.address = address;
+        r.bytes.fill(0);
+        r.dataMask = mask;
+        return r;
+    };
+    struct Case {
+        const char* name;
+        std::vector<ProgramRow> rows;
+        const char* message;  // empty: accepted
+    };
+    const std::vector<Case> cases = {
+        {"inside", {row(0x0200, 0xFFFF), row(0x7FE0, 0xFFFF)}, ""},
+        {"in the boot block", {row(0x0200, 0xFFFF), row(0x01F0, 0x8000)}, "data at 0x0001FF, outside the program range"},
+        {"above the range", {row(0x8000, 0x0002)}, "data at 0x008001, outside"},
+        {"in the marker row", {row(0x7FF0, 0x0010)}, "data at 0x007FF4, in the run-marker row 0x007FF0 to 0x007FFF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto e = imageRangeError(kPart, c.rows);
+        if (std::string(c.message).empty()) {
+            EXPECT_FALSE(e) << *e;
+        } else {
+            ASSERT_TRUE(e);
+            EXPECT_NE(e->find(c.message), std::string::npos) << *e;
+        }
+    }
+    // A range that does not end on a row: the row's padding reaches out.
+    const auto e = imageRangeError({0x0208, 0x7FFF, 1, 32, 8}, std::vector<ProgramRow>{row(0x0200, 0xFF00)});
+    ASSERT_TRUE(e);
+    EXPECT_NE(e->find("row at 0x000200 reaches outside"), std::string::npos) << *e;
+}
+
+} // namespace
+} // namespace flashwright
