@@ -1,7 +1,6 @@
 #include "simulator/bootloader/BootLoaderCore.h"
 
 #include <algorithm>
-#include <charconv>
 #include <utility>
 
 namespace vantrel::sim {
@@ -19,60 +18,6 @@ constexpr std::uint8_t kCmdWriteEeprom = 5;
 constexpr std::uint8_t kCmdReadConfig = 6;
 constexpr std::uint8_t kCmdWriteConfig = 7;
 constexpr std::size_t kMaxConfigRead = platform::kBootPacketSize - 5;
-
-struct Named {
-    const char* name;
-    int value;
-};
-constexpr Named kOperations[] = {
-    {"any", static_cast<int>(BootOperation::Any)},
-    {"read", static_cast<int>(BootOperation::Read)},
-    {"erase", static_cast<int>(BootOperation::Erase)},
-    {"write", static_cast<int>(BootOperation::Write)},
-    {"eeprom", static_cast<int>(BootOperation::EepromWrite)},
-    {"config-read", static_cast<int>(BootOperation::ConfigRead)},
-    {"config", static_cast<int>(BootOperation::ConfigWrite)},
-};
-constexpr Named kEffects[] = {
-    {"refuse", static_cast<int>(BootFaultEffect::Refuse)},
-    {"no-reply", static_cast<int>(BootFaultEffect::NoReply)},
-    {"bad-crc", static_cast<int>(BootFaultEffect::BadCrc)},
-    {"stale", static_cast<int>(BootFaultEffect::StaleSequence)},
-    {"disconnect", static_cast<int>(BootFaultEffect::Disconnect)},
-};
-
-template <std::size_t N>
-std::optional<int> lookup(const Named (&table)[N], std::string_view name)
-{
-    for (const Named& n : table)
-        if (name == n.name)
-            return n.value;
-    return std::nullopt;
-}
-
-template <std::size_t N>
-const char* nameOf(const Named (&table)[N], int value)
-{
-    for (const Named& n : table)
-        if (n.value == value)
-            return n.name;
-    return "?";
-}
-
-// A decimal number, or hexadecimal after "0x".
-std::optional<std::uint32_t> number(std::string_view text)
-{
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        text.remove_prefix(2);
-        base = 16;
-    }
-    std::uint32_t v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, base);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
-        return std::nullopt;
-    return v;
-}
 
 std::string hex6(std::uint32_t v)
 {
@@ -100,69 +45,6 @@ BootReplyStatus refusalFor(BootOperation op)
 }
 
 } // namespace
-
-std::optional<BootFault> parseBootFault(std::string_view text, std::string& error)
-{
-    BootFault f;
-    bool first = true;
-    while (!text.empty()) {
-        const std::size_t comma = text.find(',');
-        const std::string_view item = text.substr(0, comma);
-        text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
-        if (first) {
-            first = false;
-            const auto op = lookup(kOperations, item);
-            if (!op) {
-                error = "unknown boot-loader operation \"" + std::string(item) + "\"";
-                return std::nullopt;
-            }
-            f.operation = static_cast<BootOperation>(*op);
-            continue;
-        }
-        const std::size_t eq = item.find('=');
-        const std::string_view key = item.substr(0, eq);
-        const std::string_view value = eq == std::string_view::npos ? std::string_view{} : item.substr(eq + 1);
-        if (key == "effect") {
-            const auto e = lookup(kEffects, value);
-            if (!e) {
-                error = "unknown boot-loader fault effect \"" + std::string(value) + "\"";
-                return std::nullopt;
-            }
-            f.effect = static_cast<BootFaultEffect>(*e);
-            continue;
-        }
-        const auto n = number(value);
-        if (!n || ((key == "at" || key == "times") && *n == 0)) {
-            error = "\"" + std::string(item) + "\" needs a number" + (key == "addr" ? "" : " from 1");
-            return std::nullopt;
-        }
-        if (key == "at")
-            f.at = *n;
-        else if (key == "times")
-            f.times = *n;
-        else if (key == "addr")
-            f.address = *n;
-        else {
-            error = "unknown key \"" + std::string(key) + "\" in a boot-loader fault";
-            return std::nullopt;
-        }
-    }
-    if (first) {
-        error = "empty boot-loader fault";
-        return std::nullopt;
-    }
-    return f;
-}
-
-std::string formatBootFault(const BootFault& f)
-{
-    std::string s = nameOf(kOperations, static_cast<int>(f.operation));
-    s += ",at=" + std::to_string(f.at) + ",times=" + std::to_string(f.times);
-    if (f.address)
-        s += ",addr=" + hex6(*f.address);
-    s += std::string(",effect=") + nameOf(kEffects, static_cast<int>(f.effect));
-    return s;
-}
 
 BootLoaderCore::BootLoaderCore(const Pic18Part& part, Environment environment, std::uint8_t revision)
     : part_(part),

@@ -11,6 +11,7 @@
 // writes, saving the state files and logging go through Environment.
 
 #include "platform/bootlink/BootFrame.h"
+#include "simulator/bootloader/BootLoaderSetup.h"
 #include "simulator/bootloader/Pic18Part.h"
 
 #include <cstdint>
@@ -25,38 +26,6 @@ namespace vantrel::sim {
 
 inline constexpr std::string_view kFlashFile = "flash.bin";
 inline constexpr std::string_view kConfigFile = "config.bin";
-
-enum class BootOperation { Any, Read, Erase, Write, EepromWrite, ConfigRead, ConfigWrite };
-
-enum class BootFaultEffect {
-    Refuse,         // the boot loader reports the operation failed and does nothing
-    NoReply,        // the request is lost: nothing done, nothing answered
-    BadCrc,         // done, but the reply's CRC is damaged
-    StaleSequence,  // done, but the reply carries the previous sequence number
-    Disconnect,     // the device drops off the USB before doing it
-};
-
-// A fault hits the at-th operation of its kind counted from when it was
-// added (only those at address, when given), and the following ones up to
-// times in all; then it is gone.
-struct BootFault {
-    BootOperation operation = BootOperation::Any;
-    unsigned at = 1;
-    unsigned times = 1;
-    std::optional<std::uint32_t> address;
-    BootFaultEffect effect = BootFaultEffect::Refuse;
-
-    friend bool operator==(const BootFault&, const BootFault&) = default;
-};
-
-// Text form, for the command line and the devices file:
-//   OPERATION[,at=K][,times=N][,addr=A][,effect=EFFECT]
-//   OPERATION: any | read | erase | write | eeprom | config-read | config
-//   EFFECT:    refuse | no-reply | bad-crc | stale | disconnect
-// For instance "write,at=5" (the 5th row write fails once) or
-// "config,times=3" (the next three configuration writes fail).
-[[nodiscard]] std::optional<BootFault> parseBootFault(std::string_view text, std::string& error);
-[[nodiscard]] std::string formatBootFault(const BootFault& fault);
 
 struct BootLoaderOutcome {
     std::optional<std::vector<std::uint8_t>> reply;  // the frame sent back, if any

@@ -119,6 +119,7 @@ std::unique_ptr<Device> Device::create(const DeviceSetup& setup, TimeSource& tim
     d->serialUnreadable_ = setup.serialUnreadable;
     d->clockRate_ = setup.clockRate;
     d->restartTime_ = setup.restartTime;
+    d->bootLoadSetup_ = setup.bootload;
     d->clockBaseWallMs_ = time.localWallMs();
     d->clockBaseMs_ = d->clockBaseWallMs_;
 

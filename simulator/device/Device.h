@@ -55,6 +55,7 @@ public:
 
     [[nodiscard]] std::int32_t uniqueId() const { return identity_.uniqueId; }
     [[nodiscard]] const DeviceIdentity& identity() const { return identity_; }
+    [[nodiscard]] const BootLoaderSetup& bootLoadSetup() const { return bootLoadSetup_; }
     void setFirmware(const FirmwareVersion& firmware); // e.g. after the boot loader wrote a new image
 
     // Traffic: one write in, the frames sent back out.
@@ -124,6 +125,7 @@ private:
     std::unique_ptr<BootLoader> bootLoader_;
 
     DeviceIdentity identity_;
+    BootLoaderSetup bootLoadSetup_;
     bool silent_ = false;
     bool serialUnreadable_ = false;
     double clockRate_ = 1.0;

@@ -5,6 +5,7 @@
 // that gains or loses, the time it takes to restart), as the devices file
 // or a test describes it.
 
+#include "simulator/bootloader/BootLoaderSetup.h"
 #include "simulator/device/FaultInjector.h"
 #include "simulator/device/TimeSource.h"
 
@@ -85,6 +86,10 @@ struct DeviceSetup {
 
     // Faults for this device from the start.
     std::vector<FaultSpec> faults;
+
+    // The bootload command, the boot loader and its faults (the devices
+    // file's "bootload" object).
+    BootLoaderSetup bootload;
 
     [[nodiscard]] DeviceIdentity identityOver(const DeviceIdentity& base) const
     {

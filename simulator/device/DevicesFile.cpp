@@ -143,12 +143,18 @@ DeviceSetup deviceValue(const json& object)
                         throw Invalid("fault \"" + item.get<std::string>() + "\": no device= here, it is this device's");
                     d.faults.push_back(*spec);
                 }
+            } else if (key == "bootload") {
+                std::string error;
+                auto setup = parseBootLoaderSetup(value.dump(), error);
+                if (!setup)
+                    throw Invalid(error);
+                d.bootload = std::move(*setup);
             } else if (key == "comment") {
                 if (!value.is_string())
                     throw Invalid("must be a text");
             } else {
                 throw Invalid("unknown key (uniqueId, productCode, firmware, bootLoader, battery, serialNumber, "
-                              "clockRate, restartMs, silent, serialUnreadable, output, ils, eeprom, faults, comment)");
+                              "clockRate, restartMs, silent, serialUnreadable, output, ils, eeprom, faults, bootload, comment)");
             }
         } catch (const Invalid& e) {
             const std::string what = e.what();

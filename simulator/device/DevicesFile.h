@@ -11,6 +11,7 @@
 //       "clockRate": 1.0, "restartMs": 3000, "silent": false,
 //       "serialUnreadable": false, "output": 0, "ils": 0,
 //       "eeprom": { "27": 255 }, "faults": ["bad-crc,every=5"],
+//       "bootload": { "requiredLoader": [2, 4], "faults": ["write,at=5"] },
 //       "comment": "free text" }
 //   ]
 // }
@@ -18,7 +19,8 @@
 // Only "uniqueId" is required. "firmware" is "M.mm" or
 // { "major": 2, "minor": 5, "digit": 0 } (the bytes b1, b3, b4 of the
 // version reply). "eeprom" bytes and "serialNumber" shape the first EEPROM
-// image of a device that has no saved state yet.
+// image of a device that has no saved state yet. "bootload" is described in
+// simulator/bootloader/BootLoaderSetup.h.
 
 #include "simulator/device/DeviceSetup.h"
 

@@ -5,8 +5,8 @@
 #include "loader/bootops/BootOperations.h"
 #include "loader/hex/HexFile.h"
 #include "platform/bootlink/UsbBootLink.h"
-#include "tests/loader/CoreUsb.h"
 #include "tests/loader/HexRecords.h"
+#include "tests/loader/SimulatedDevice.h"
 #include "tests/loader/TempDir.h"
 #include "tests/loader/VirtualClock.h"
 
@@ -33,15 +33,15 @@ constexpr PartLayout kPart{0x000200, 0x007FFF, 1, 32, 64};
 class BootOpsTest : public ::testing::Test {
 protected:
     test::TempDir dir;
-    test::CoreUsb usb;
-    UsbBootLink link{usb};
+    test::SimulatedDevice sim;
+    UsbBootLink link{*sim.recording};
     test::VirtualClock clock;
     ProgressLog progress;
     BootOperations ops{link, clock, progress, dir.path()};
 
     void SetUp() override
     {
-        usb.core.loadFactoryImage();
+        sim.enterBootLoader();
         ops.setMode({1, false, false});
         ops.setPartLayout(kPart);
         ASSERT_GT(ops.openBootConnection(), 0);
@@ -49,17 +49,27 @@ protected:
 
     void fault(BootOperation op, BootFaultEffect effect, unsigned at = 1, unsigned times = 1)
     {
-        usb.core.addFault(BootFault{op, at, times, std::nullopt, effect});
+        sim.core().addFault(BootFault{op, at, times, std::nullopt, effect});
     }
 
     // Payloads of the frames sent, decoded.
     std::vector<std::vector<std::uint8_t>> payloads() const
     {
         std::vector<std::vector<std::uint8_t>> out;
-        for (const auto& f : usb.frames) {
+        for (const auto& f : sim.recording->writes) {
             const auto d = decodeBootRequest(f);
             out.emplace_back(d.payload.begin(), d.payload.end());
         }
+        return out;
+    }
+
+    // The EEPROM writes sent, in order: address and value.
+    std::vector<std::pair<std::uint32_t, std::uint8_t>> eepromWrites() const
+    {
+        std::vector<std::pair<std::uint32_t, std::uint8_t>> out;
+        for (const auto& p : payloads())
+            if (p.size() == 13 && p[0] == BOOT_CMD_WRITE_EEPROM)
+                out.emplace_back(decodeBootRecord(std::span<const std::uint8_t, 12>(p.data(), 12)).address, p[12]);
         return out;
     }
 
@@ -95,7 +105,7 @@ TEST_F(BootOpsTest, EraseSendsOnePacketPerEraseBlock)
     EXPECT_EQ(progress.values.back(), 0x7FC0 - 0x0800);
     EXPECT_GE(clock.eventPasses, 480);
     // Erased above 0x800, the application below it untouched.
-    const auto& flash = usb.core.flash();
+    const auto& flash = sim.core().flash();
     EXPECT_TRUE(std::all_of(flash.begin() + 0x800, flash.end(), [](auto b) { return b == 0xFF; }));
     EXPECT_EQ(flash[0x201], 0xEF);
 }
@@ -103,10 +113,10 @@ TEST_F(BootOpsTest, EraseSendsOnePacketPerEraseBlock)
 TEST_F(BootOpsTest, EraseOfTheBootBlockIsRefusedAndLogged)
 {
     EXPECT_EQ(ops.eraseFlash(0x0000, 0x7FFF), bootRefusal(BootReplyStatus::Protected));
-    EXPECT_EQ(usb.frames.size(), 1U);
-    ASSERT_EQ(usb.core.protectedAttempts().size(), 1U);
-    EXPECT_NE(usb.core.protectedAttempts()[0].find("erase of 0x000000"), std::string::npos);
-    EXPECT_NE(usb.core.flash()[0], 0xFF);
+    EXPECT_EQ(sim.recording->writes.size(), 1U);
+    ASSERT_EQ(sim.core().protectedAttempts().size(), 1U);
+    EXPECT_NE(sim.core().protectedAttempts()[0].find("erase of 0x000000"), std::string::npos);
+    EXPECT_NE(sim.core().flash()[0], 0xFF);
 }
 
 TEST_F(BootOpsTest, EraseWithoutAnEraseBlockSendsNothing)
@@ -115,7 +125,7 @@ TEST_F(BootOpsTest, EraseWithoutAnEraseBlockSendsNothing)
     EXPECT_EQ(ops.eraseFlash(0x0200, 0x7FFF), kInvalidLayout);
     ops.setPartLayout(kPart);
     EXPECT_EQ(ops.eraseFlash(0x7FFF, 0x0200), kInvalidLayout);
-    EXPECT_TRUE(usb.frames.empty());
+    EXPECT_TRUE(sim.recording->writes.empty());
 }
 
 TEST_F(BootOpsTest, RowsLandAtTheirAddressForOneAndTwoBytesPerAddress)
@@ -132,9 +142,9 @@ TEST_F(BootOpsTest, RowsLandAtTheirAddressForOneAndTwoBytesPerAddress)
 
     for (std::uint8_t bpa : {std::uint8_t{1}, std::uint8_t{2}}) {
         SCOPED_TRACE("bytes per address " + std::to_string(bpa));
-        usb.frames.clear();
+        sim.recording->writes.clear();
         ASSERT_EQ(ops.eraseFlash(kPart.pmRangeLow, kPart.pmRangeHigh), 1);
-        usb.frames.clear();
+        sim.recording->writes.clear();
         EXPECT_EQ(ops.writeProgramMemory(32, bpa, BOOT_CMD_WRITE, "progmem.txt", rows), 1);
         const auto sent = payloads();
         ASSERT_EQ(sent.size(), 4U);
@@ -147,7 +157,7 @@ TEST_F(BootOpsTest, RowsLandAtTheirAddressForOneAndTwoBytesPerAddress)
             EXPECT_EQ(rec.blockSize, 32);
             EXPECT_EQ(rec.bytesPerAddress, bpa);
         }
-        const auto& flash = usb.core.flash();
+        const auto& flash = sim.core().flash();
         for (std::size_t i = 0; i < data.size(); ++i)
             ASSERT_EQ(flash[0x1004 + i], data[i]) << i;
         EXPECT_EQ(flash[0x1003], 0xFF);
@@ -169,13 +179,13 @@ TEST_F(BootOpsTest, ProgramWriteStopsAtTheFirstFailedRow)
     ASSERT_EQ(rows, 6);
     ASSERT_EQ(ops.eraseFlash(kPart.pmRangeLow, kPart.pmRangeHigh), 1);
     fault(BootOperation::Write, BootFaultEffect::Refuse, 4);
-    usb.frames.clear();
+    sim.recording->writes.clear();
     EXPECT_EQ(ops.writeProgramMemory(32, 1, BOOT_CMD_WRITE, "progmem.txt", rows),
               bootRefusal(BootReplyStatus::WriteFailed));
-    EXPECT_EQ(usb.frames.size(), 4U);
-    EXPECT_EQ(usb.core.flash()[0x0420], 0x11);
-    EXPECT_EQ(usb.core.flash()[0x0430], 0xFF);  // the failed row
-    EXPECT_EQ(usb.core.flash()[0x0440], 0xFF);  // never sent
+    EXPECT_EQ(sim.recording->writes.size(), 4U);
+    EXPECT_EQ(sim.core().flash()[0x0420], 0x11);
+    EXPECT_EQ(sim.core().flash()[0x0430], 0xFF);  // the failed row
+    EXPECT_EQ(sim.core().flash()[0x0440], 0xFF);  // never sent
 }
 
 TEST_F(BootOpsTest, WorkFileThatIsMissingOrNotRowsIsRefused)
@@ -185,9 +195,9 @@ TEST_F(BootOpsTest, WorkFileThatIsMissingOrNotRowsIsRefused)
                                     "000410 11 11 1\r\n"
                                     "000420 11 11 11 11 11 11 11 11 11 11 11 11 11 11 11 11 \r\n");
     ASSERT_EQ(ops.eraseFlash(kPart.pmRangeLow, kPart.pmRangeHigh), 1);
-    usb.frames.clear();
+    sim.recording->writes.clear();
     EXPECT_EQ(ops.writeProgramMemory(32, 1, BOOT_CMD_WRITE, "bad.txt", 3), kWorkFileMalformed);
-    EXPECT_EQ(usb.frames.size(), 1U);
+    EXPECT_EQ(sim.recording->writes.size(), 1U);
     EXPECT_EQ(ops.writeProgramMemory(32, 0, BOOT_CMD_WRITE, "bad.txt", 3), kInvalidLayout);
     test::writeAll(dir / "empty.txt", "");
     EXPECT_EQ(ops.writeProgramMemory(32, 1, BOOT_CMD_WRITE, "empty.txt", 0), 1);
@@ -203,7 +213,7 @@ TEST_F(BootOpsTest, ConfigurationByteRetriesThreeTimes)
     for (const Case c : {Case{0, 1, 0x0D}, Case{3, 1, 0x0D},
                          Case{4, bootRefusal(BootReplyStatus::ConfigFailed), 0x1F}}) {
         SCOPED_TRACE(std::to_string(c.failures) + " failures");
-        usb.core.loadConfig({vantrel::sim::kPic18F4550.configDefaults.begin(),
+        sim.core().loadConfig({vantrel::sim::kPic18F4550.configDefaults.begin(),
                              vantrel::sim::kPic18F4550.configDefaults.end()});
         clock.waits.clear();
         const auto before = clock.steadyNow();
@@ -211,7 +221,7 @@ TEST_F(BootOpsTest, ConfigurationByteRetriesThreeTimes)
         if (c.failures > 0)
             fault(BootOperation::ConfigWrite, BootFaultEffect::Refuse, 1, c.failures);
         EXPECT_EQ(ops.writeConfigByte(0x300002, 0x0D), c.result);
-        EXPECT_EQ(usb.core.config()[2], c.valueAfter);
+        EXPECT_EQ(sim.core().config()[2], c.valueAfter);
         const std::size_t waits = std::min(c.failures, 3U);
         ASSERT_EQ(clock.waits.size(), waits);
         for (auto w : clock.waits) {
@@ -235,13 +245,19 @@ TEST_F(BootOpsTest, RunModeByteGoesToItsPlacesInOrder)
                           Case{true, true, {0x7FFF, 0xFF}}}) {
         SCOPED_TRACE(std::string("OldMode ") + (c.oldMode ? "set" : "clear") + ", TryBoth " +
                      (c.tryBoth ? "set" : "clear"));
-        usb.eepromWrites.clear();
+        sim.recording->writes.clear();
+        for (std::size_t a : {0xFFU, 0x7FFFU}) {
+            const std::uint8_t erased = 0xFF;
+            sim.device().writeEeprom(a, std::span(&erased, 1));
+        }
         ops.setMode({1, c.oldMode, c.tryBoth});
         EXPECT_EQ(ops.writeRunModeByte(0x00), 1);
-        ASSERT_EQ(usb.eepromWrites.size(), c.addresses.size());
+        const auto writes = eepromWrites();
+        ASSERT_EQ(writes.size(), c.addresses.size());
         for (std::size_t i = 0; i < c.addresses.size(); ++i) {
-            EXPECT_EQ(usb.eepromWrites[i].address, c.addresses[i]);
-            EXPECT_EQ(usb.eepromWrites[i].bytes, std::vector<std::uint8_t>{0x00});
+            EXPECT_EQ(writes[i].first, c.addresses[i]);
+            EXPECT_EQ(writes[i].second, 0x00);
+            EXPECT_EQ(sim.device().eepromByte(c.addresses[i]), 0x00);
         }
     }
 }
@@ -251,19 +267,20 @@ TEST_F(BootOpsTest, RunModeByteReportsAFailedFirstWriteOfTwo)
     ops.setMode({1, false, true});
     fault(BootOperation::EepromWrite, BootFaultEffect::Refuse);
     EXPECT_EQ(ops.writeRunModeByte(0x55), bootRefusal(BootReplyStatus::WriteFailed));
-    ASSERT_EQ(usb.eepromWrites.size(), 1U);  // the second place is still written
-    EXPECT_EQ(usb.eepromWrites[0].address, 0x7FFFU);
+    ASSERT_EQ(eepromWrites().size(), 2U);  // the second place is still written
+    EXPECT_EQ(sim.device().eepromByte(0x7FFF), 0x55);
+    EXPECT_NE(sim.device().eepromByte(0xFF), 0x55);
 }
 
 TEST_F(BootOpsTest, RunMarkerGoesToTheLastRowOfTheProgramRange)
 {
     ASSERT_EQ(ops.eraseFlash(kPart.pmRangeLow, kPart.pmRangeHigh), 1);
-    EXPECT_FALSE(usb.core.runMarkerPresent());
-    usb.frames.clear();
+    EXPECT_FALSE(sim.core().runMarkerPresent());
+    sim.recording->writes.clear();
     EXPECT_EQ(ops.writeRunMarker(32, 1, BOOT_CMD_WRITE), 16);
     const auto rec = decodeBootRecord(std::span<const std::uint8_t, 12>(payloads()[0].data(), 12));
     EXPECT_EQ(rec.address, 0x7FF0U);
-    EXPECT_TRUE(usb.core.runMarkerPresent());
+    EXPECT_TRUE(sim.core().runMarkerPresent());
 }
 
 TEST_F(BootOpsTest, DeviceIdAndBytesReadBack)
@@ -304,14 +321,14 @@ TEST_F(BootOpsTest, BadCrcAndStaleSequenceAreFailuresNeverData)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        usb.frames.clear();
+        sim.recording->writes.clear();
         const unsigned at = std::string(c.name).find("3rd") != std::string::npos ? 3 : 1;
         fault(c.op, c.effect, at);
         EXPECT_EQ(c.run(), c.expected);
         if (c.op == BootOperation::Erase) {
-            EXPECT_EQ(usb.frames.size(), at);  // stopped at the failed packet
+            EXPECT_EQ(sim.recording->writes.size(), at);  // stopped at the failed packet
         }
-        usb.core.clearFaults();
+        sim.core().clearFaults();
     }
 }
 

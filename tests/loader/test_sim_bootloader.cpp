@@ -2,7 +2,7 @@
 
 #include "platform/bootlink/UsbBootLink.h"
 #include "simulator/bootloader/BootLoaderCore.h"
-#include "tests/loader/CoreUsb.h"
+#include "tests/loader/SimulatedDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@ using namespace vantrel::platform;
 
 class SimBootLoaderTest : public ::testing::Test {
 protected:
-    flashwright::test::CoreUsb usb;
-    UsbBootLink link{usb};
-    std::int32_t h = link.openPIC(1, 0, 150);
+    flashwright::test::SimulatedDevice sim;
+    UsbBootLink link{*sim.usb};
+    std::int32_t h = (sim.enterBootLoader(), link.openPIC(1, 0, 150));
 
     std::int16_t erase(std::uint32_t address)
     {
@@ -31,12 +31,11 @@ protected:
 
 TEST_F(SimBootLoaderTest, EraseSetsTheWholeBlockThatHoldsTheAddress)
 {
-    usb.core.loadFactoryImage();
     EXPECT_EQ(erase(0x0230), 5);  // inside the block 0x0200-0x023F
-    const auto& f = usb.core.flash();
+    const auto& f = sim.core().flash();
     EXPECT_TRUE(std::all_of(f.begin() + 0x200, f.begin() + 0x240, [](auto b) { return b == 0xFF; }));
     EXPECT_NE(f[0x240], 0xFF);
-    EXPECT_FALSE(usb.core.applicationPresent());
+    EXPECT_FALSE(sim.core().applicationPresent());
     EXPECT_EQ(erase(0x8000), bootRefusal(BootReplyStatus::BadArgument));  // beyond the flash
 }
 
@@ -45,19 +44,19 @@ TEST_F(SimBootLoaderTest, WriteCanOnlyClearBits)
     ASSERT_EQ(erase(0x1000), 5);
     EXPECT_EQ(write(0x1000, {0x0F, 0xFF}), 2);
     EXPECT_EQ(write(0x1000, {0xF0, 0xFF}), bootRefusal(BootReplyStatus::WriteFailed));
-    EXPECT_EQ(usb.core.flash()[0x1000], 0x00);  // what the cell really holds now
+    EXPECT_EQ(sim.core().flash()[0x1000], 0x00);  // what the cell really holds now
     // Rows padded with 0xFF that share bytes leave each other's data alone.
     EXPECT_EQ(write(0x1010, {0x12, 0xFF}), 2);
     EXPECT_EQ(write(0x1010, {0xFF, 0x34}), 2);
-    EXPECT_EQ(usb.core.flash()[0x1010], 0x12);
-    EXPECT_EQ(usb.core.flash()[0x1011], 0x34);
+    EXPECT_EQ(sim.core().flash()[0x1010], 0x12);
+    EXPECT_EQ(sim.core().flash()[0x1011], 0x34);
 }
 
 TEST_F(SimBootLoaderTest, WriteStaysInOneRowAndOutOfTheBootBlock)
 {
     EXPECT_EQ(write(0x1010, std::vector<std::uint8_t>(32, 0)), bootRefusal(BootReplyStatus::BadArgument));
     EXPECT_EQ(write(0x0100, std::vector<std::uint8_t>(16, 0)), bootRefusal(BootReplyStatus::Protected));
-    EXPECT_EQ(usb.core.protectedAttempts().size(), 1U);
+    EXPECT_EQ(sim.core().protectedAttempts().size(), 1U);
     EXPECT_EQ(link.writePIC(h, BootRecord{2, 1, 0x1000, 32, 0}, std::vector<std::uint8_t>{0}),
               bootRefusal(BootReplyStatus::BadArgument));  // no bytes per address
     EXPECT_EQ(link.writePIC(h, BootRecord{9, 1, 0x1000, 32, 1}, std::vector<std::uint8_t>{0}),
@@ -68,8 +67,8 @@ TEST_F(SimBootLoaderTest, DamagedRequestsAreIgnored)
 {
     auto frame = encodeBootRequest(0, BootFrameCommand::Packet, std::vector<std::uint8_t>{6, 1, 0, 0, 0x30});
     frame.back() ^= 1;
-    EXPECT_FALSE(usb.core.handle(frame).reply);
-    EXPECT_FALSE(usb.core.handle(std::vector<std::uint8_t>(16, 0)).reply);  // a device request
+    EXPECT_FALSE(sim.core().handle(frame).reply);
+    EXPECT_FALSE(sim.core().handle(std::vector<std::uint8_t>(16, 0)).reply);  // a device request
 }
 
 TEST(BootFaultText, ParsesAndFormats)
