@@ -151,39 +151,37 @@ std::int16_t UsbBootLink::sendGetPacket(std::int32_t handle, std::span<std::uint
     return static_cast<std::int16_t>(n);
 }
 
-std::int16_t UsbBootLink::readPIC(std::int32_t handle, const BootRecord& record, std::span<std::uint8_t> data)
+std::int16_t UsbBootLink::blockExchange(std::int32_t handle, BootFrameCommand command, const BootRecord& record,
+                                        std::span<const std::uint8_t> data, std::size_t room,
+                                        std::size_t expectedReply)
 {
     Connection* c = find(handle);
     if (c == nullptr)
         return kBootBadHandle;
-    if (record.dataLength > data.size())
+    if (record.dataLength > room)
         return kBootBadArgument;
     const BootRecordBytes header = encodeBootRecord(record);
-    std::vector<std::uint8_t> reply;
-    if (const std::int16_t r = exchange(*c, BootFrameCommand::Read, header, c->timeout, reply); r < 0)
+    std::vector<std::uint8_t> payload(header.begin(), header.end());
+    payload.insert(payload.end(), data.begin(), data.end());
+    if (const std::int16_t r = exchange(*c, command, payload, c->timeout, reply_); r < 0)
         return r;
-    if (reply.size() != record.dataLength)
+    if (reply_.size() != expectedReply)
         return kBootBadReply;
-    std::copy(reply.begin(), reply.end(), data.begin());
     return record.dataLength;
+}
+
+std::int16_t UsbBootLink::readPIC(std::int32_t handle, const BootRecord& record, std::span<std::uint8_t> data)
+{
+    const std::int16_t r = blockExchange(handle, BootFrameCommand::Read, record, {}, data.size(), record.dataLength);
+    if (r >= 0)
+        std::copy(reply_.begin(), reply_.end(), data.begin());
+    return r;
 }
 
 std::int16_t UsbBootLink::writePIC(std::int32_t handle, const BootRecord& record, std::span<const std::uint8_t> data)
 {
-    Connection* c = find(handle);
-    if (c == nullptr)
-        return kBootBadHandle;
-    if (record.dataLength > data.size())
-        return kBootBadArgument;
-    const BootRecordBytes header = encodeBootRecord(record);
-    std::vector<std::uint8_t> payload(header.begin(), header.end());
-    payload.insert(payload.end(), data.begin(), data.begin() + record.dataLength);
-    std::vector<std::uint8_t> reply;
-    if (const std::int16_t r = exchange(*c, BootFrameCommand::Write, payload, c->timeout, reply); r < 0)
-        return r;
-    if (!reply.empty())
-        return kBootBadReply;
-    return record.dataLength;
+    return blockExchange(handle, BootFrameCommand::Write, record, data.first(std::min<std::size_t>(record.dataLength, data.size())),
+                         data.size(), 0);
 }
 
 } // namespace vantrel::platform

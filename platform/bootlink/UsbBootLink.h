@@ -50,7 +50,14 @@ private:
     std::int16_t exchange(Connection& c, BootFrameCommand command, std::span<const std::uint8_t> payload,
                           std::chrono::milliseconds wait, std::vector<std::uint8_t>& replyPayload);
 
+    // A block read or write: the record, then data; refuses a record whose
+    // data length exceeds room, and a reply payload of another size than
+    // expectedReply (left in reply_).
+    std::int16_t blockExchange(std::int32_t handle, BootFrameCommand command, const BootRecord& record,
+                               std::span<const std::uint8_t> data, std::size_t room, std::size_t expectedReply);
+
     UsbDeviceLibrary& usb_;
+    std::vector<std::uint8_t> reply_;
     std::map<std::int32_t, Connection> connections_;
     std::int32_t nextHandle_ = 1;
     // Shared by every connection, so that a late reply to an earlier
