@@ -1,0 +1,290 @@
+// The libusb backend against an emulated USB device: umockdev builds the
+// device in sysfs and /dev, and answers the kernel's usbdevfs ioctls that
+// libusb issues; behind the device's endpoints sits the device simulator.
+// So a request goes through LibusbDeviceLibrary, libusb and the usbdevfs
+// interface, and the simulator's firmware answers it.
+//
+// Runs under umockdev-wrapper (see CMakeLists.txt); skipped without it.
+
+#include "platform/usb/LibusbDeviceLibrary.h"
+#include "simulator/device/Simulator.h"
+#include "tests/simulator/SimTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <linux/ioctl.h>
+#include <linux/usbdevice_fs.h>
+#include <umockdev.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <mutex>
+
+namespace vantrel::platform {
+namespace {
+
+using namespace std::chrono_literals;
+using sim::test::Bytes;
+using sim::test::hexText;
+using sim::test::request;
+
+// One emulated device: its usbdevfs ioctls served from the simulator.
+class EmulatedDevice {
+public:
+    explicit EmulatedDevice(std::string serial) : serial_(std::move(serial))
+    {
+        std::string error;
+        simulator_ = sim::Simulator::create(time_, {sim::DeviceSetup{}}, {}, error);
+        session_ = simulator_->openSession();
+        handle_ = simulator_->open(session_, 1);
+    }
+    ~EmulatedDevice()
+    {
+        for (auto* list : {&done_, &waitingIn_})
+            for (auto* urb : *list)
+                umockdev_ioctl_data_unref(urb);
+    }
+
+    static gboolean onIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self)
+    {
+        return static_cast<EmulatedDevice*>(self)->handle(client);
+    }
+
+    int writes() const { return writes_; }
+    std::vector<std::string> unknown() const { return unknown_; }
+
+private:
+    gboolean handle(UMockdevIoctlClient* client)
+    {
+        std::lock_guard lock(mutex_);
+        const gulong request = umockdev_ioctl_client_get_request(client);
+        UMockdevIoctlData* arg = umockdev_ioctl_client_get_arg(client);
+        switch (request) {
+        case USBDEVFS_GET_CAPABILITIES: {
+            UMockdevIoctlData* caps = umockdev_ioctl_data_resolve(arg, 0, sizeof(guint32), nullptr);
+            const guint32 value = USBDEVFS_CAP_BULK_CONTINUATION | USBDEVFS_CAP_NO_PACKET_SIZE_LIM |
+                                  USBDEVFS_CAP_REAP_AFTER_DISCONNECT | USBDEVFS_CAP_ZERO_PACKET;
+            std::memcpy(caps->data, &value, sizeof value);
+            umockdev_ioctl_data_unref(caps);
+            umockdev_ioctl_client_complete(client, 0, 0);
+            return TRUE;
+        }
+        case USBDEVFS_GETDRIVER: // no kernel driver holds the interface,
+        case USBDEVFS_IOCTL:     // so there is none to detach or attach
+            umockdev_ioctl_client_complete(client, -1, ENODATA);
+            return TRUE;
+        case USBDEVFS_CLAIMINTERFACE:
+        case USBDEVFS_RELEASEINTERFACE:
+        case USBDEVFS_DISCONNECT_CLAIM:
+        case USBDEVFS_CLEAR_HALT:
+            umockdev_ioctl_client_complete(client, 0, 0);
+            return TRUE;
+        case USBDEVFS_SUBMITURB:
+            submit(client, arg);
+            return TRUE;
+        case USBDEVFS_REAPURB:
+        case USBDEVFS_REAPURBNDELAY:
+            reap(client, arg);
+            return TRUE;
+        case USBDEVFS_DISCARDURB:
+            discard(client, arg);
+            return TRUE;
+        default:
+            unknown_.push_back(std::to_string(request));
+            return FALSE;
+        }
+    }
+
+    static usbdevfs_urb* urbOf(UMockdevIoctlData* data) { return reinterpret_cast<usbdevfs_urb*>(data->data); }
+
+    // The test and the emulation share one address space: the URB's buffer
+    // is the caller's own memory.
+    static unsigned char* bufferOf(UMockdevIoctlData* data)
+    {
+        return static_cast<unsigned char*>(urbOf(data)->buffer);
+    }
+
+    void finish(UMockdevIoctlData* data, int status, int length)
+    {
+        urbOf(data)->status = status;
+        urbOf(data)->actual_length = length;
+        done_.push_back(data);
+    }
+
+    void submit(UMockdevIoctlClient* client, UMockdevIoctlData* arg)
+    {
+        UMockdevIoctlData* data = umockdev_ioctl_data_resolve(arg, 0, sizeof(usbdevfs_urb), nullptr);
+        usbdevfs_urb* urb = urbOf(data);
+        const int length = urb->buffer_length;
+        unsigned char* buffer = bufferOf(data);
+        if (urb->type == USBDEVFS_URB_TYPE_CONTROL) {
+            finish(data, 0, controlTransfer(buffer, length));
+        } else if ((urb->endpoint & 0x80U) == 0) {
+            ++writes_;
+            const bool ok = simulator_->write(session_, handle_,
+                                              std::span(buffer, static_cast<std::size_t>(length)));
+            finish(data, ok ? 0 : -EPIPE, ok ? length : 0);
+        } else {
+            waitingIn_.push_back(data);
+        }
+        deliverReplies();
+        umockdev_ioctl_client_complete(client, 0, 0);
+    }
+
+    // GET_DESCRIPTOR of a string: the language list, then the serial number.
+    int controlTransfer(unsigned char* buffer, int length)
+    {
+        const unsigned char type = buffer[3];
+        const unsigned char index = buffer[2];
+        if (buffer[0] != 0x80 || buffer[1] != 6 || type != 3)
+            return 0;
+        Bytes descriptor;
+        if (index == 0) {
+            descriptor = {4, 3, 0x09, 0x04};
+        } else {
+            descriptor = {static_cast<std::uint8_t>(2 + 2 * serial_.size()), 3};
+            for (char c : serial_) {
+                descriptor.push_back(static_cast<std::uint8_t>(c));
+                descriptor.push_back(0);
+            }
+        }
+        const int n = std::min(static_cast<int>(descriptor.size()), length - 8);
+        std::memcpy(buffer + 8, descriptor.data(), static_cast<std::size_t>(n));
+        return n;
+    }
+
+    void deliverReplies()
+    {
+        while (!waitingIn_.empty() && simulator_->replyReadyAt(session_, handle_)) {
+            UMockdevIoctlData* data = waitingIn_.front();
+            waitingIn_.pop_front();
+            const auto length = static_cast<std::size_t>(urbOf(data)->buffer_length);
+            const std::size_t n = simulator_->read(session_, handle_, std::span(bufferOf(data), length));
+            finish(data, 0, static_cast<int>(n));
+        }
+    }
+
+    void reap(UMockdevIoctlClient* client, UMockdevIoctlData* arg)
+    {
+        if (done_.empty()) {
+            umockdev_ioctl_client_complete(client, -1, EAGAIN);
+            return;
+        }
+        UMockdevIoctlData* data = done_.front();
+        done_.pop_front();
+        UMockdevIoctlData* pointer = umockdev_ioctl_data_resolve(arg, 0, sizeof(gpointer), nullptr);
+        umockdev_ioctl_data_set_ptr(pointer, 0, data);
+        umockdev_ioctl_data_unref(pointer);
+        umockdev_ioctl_data_unref(data);
+        umockdev_ioctl_client_complete(client, 0, 0);
+    }
+
+    void discard(UMockdevIoctlClient* client, UMockdevIoctlData* arg)
+    {
+        const auto address = reinterpret_cast<gulong>(*reinterpret_cast<void**>(arg->data));
+        const auto it = std::find_if(waitingIn_.begin(), waitingIn_.end(),
+                                     [&](UMockdevIoctlData* d) { return d->client_addr == address; });
+        if (it == waitingIn_.end()) {
+            umockdev_ioctl_client_complete(client, -1, EINVAL);
+            return;
+        }
+        UMockdevIoctlData* data = *it;
+        waitingIn_.erase(it);
+        finish(data, -ENOENT, 0);
+        umockdev_ioctl_client_complete(client, 0, 0);
+    }
+
+    std::mutex mutex_;
+    std::string serial_;
+    sim::VirtualTimeSource time_;
+    std::unique_ptr<sim::Simulator> simulator_;
+    sim::SessionId session_ = 0;
+    UsbHandle handle_ = kInvalidHandle;
+    std::deque<UMockdevIoctlData*> waitingIn_;
+    std::deque<UMockdevIoctlData*> done_;
+    int writes_ = 0;
+    std::vector<std::string> unknown_;
+};
+
+class LibusbUmockdev : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testbed = umockdev_testbed_new();
+        if (!umockdev_in_mock_environment())
+            GTEST_SKIP() << "not running under umockdev-wrapper";
+        handler = umockdev_ioctl_base_new();
+        g_signal_connect(handler, "handle-ioctl", G_CALLBACK(EmulatedDevice::onIoctl), &device);
+        GError* error = nullptr;
+        ASSERT_TRUE(umockdev_testbed_attach_ioctl(testbed, "/dev/bus/usb/001/002", handler, &error));
+        // Device 1209:2a50, serial number string 3; one configuration with
+        // interface 0 and two interrupt endpoints, 0x01 OUT and 0x81 IN,
+        // of 64 bytes.
+        ASSERT_TRUE(umockdev_testbed_add_from_string(testbed,
+                                                     "P: /devices/pci0000:00/usb1/1-3\n"
+                                                     "N: bus/usb/001/002\n"
+                                                     "E: SUBSYSTEM=usb\n"
+                                                     "E: DEVTYPE=usb_device\n"
+                                                     "E: DEVNAME=/dev/bus/usb/001/002\n"
+                                                     "E: BUSNUM=001\n"
+                                                     "E: DEVNUM=002\n"
+                                                     "A: busnum=1\\n\n"
+                                                     "A: devnum=2\\n\n"
+                                                     "A: speed=12\\n\n"
+                                                     "A: bConfigurationValue=1\\n\n"
+                                                     "H: descriptors=12011001000000080912502a0001000003010902"
+                                                     "200001010080320904000002ff0000000705010340000107058103400001\n",
+                                                     &error))
+            << (error != nullptr ? error->message : "");
+    }
+    void TearDown() override
+    {
+        if (handler != nullptr)
+            g_object_unref(handler);
+        if (testbed != nullptr)
+            g_object_unref(testbed);
+    }
+
+    EmulatedDevice device{"240117"};
+    UMockdevTestbed* testbed = nullptr;
+    UMockdevIoctlBase* handler = nullptr;
+};
+
+TEST_F(LibusbUmockdev, ListsTheDeviceByItsSerialNumberAndExchangesARequest)
+{
+    LibusbDeviceLibrary usb(LibusbSettings{});
+    ASSERT_EQ(usb.deviceCount(), 1) << usb.lastError();
+    EXPECT_EQ(usb.deviceUniqueId(0), 240117);
+
+    const auto out = usb.openDevice(240117);
+    const auto in = usb.openDevice(240117);
+    ASSERT_GT(out, 0) << usb.lastError();
+    ASSERT_GT(in, 0) << usb.lastError();
+    ASSERT_TRUE(usb.write(out, request({protocol::CMD_VERSION}))) << usb.lastError();
+    Bytes reply(11);
+    ASSERT_EQ(usb.read(in, reply, 500ms), 11U) << usb.lastError();
+    EXPECT_EQ(hexText(reply), "F0 02 0C 47 00 01 7C 01 03 CD EF");
+
+    // A request the device does not answer: the read ends at its time-out.
+    Bytes bad = request({protocol::CMD_VERSION});
+    bad[15] ^= 1;
+    ASSERT_TRUE(usb.write(out, bad));
+    EXPECT_EQ(usb.read(in, reply, 50ms), 0U);
+    usb.close(in);
+    usb.close(out);
+    EXPECT_EQ(device.writes(), 2);
+    EXPECT_TRUE(device.unknown().empty()) << "unhandled ioctl " << device.unknown().front();
+}
+
+TEST_F(LibusbUmockdev, OtherIdsAreNotListed)
+{
+    LibusbSettings settings;
+    settings.ids = {{0x1209, 0x2A51}};
+    LibusbDeviceLibrary usb(settings);
+    EXPECT_EQ(usb.deviceCount(), 0);
+}
+
+} // namespace
+} // namespace vantrel::platform
