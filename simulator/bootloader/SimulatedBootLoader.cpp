@@ -1,7 +1,6 @@
 #include "simulator/bootloader/SimulatedBootLoader.h"
 
 #include "platform/bootlink/BootloadCommand.h"
-#include "simulator/device/Simulator.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,11 +15,6 @@ bool runsFirmware(std::uint8_t runModeByte, bool oldKind, const BootLoaderCore& 
     if (!memory.applicationPresent())
         return false;
     return oldKind || memory.runMarkerPresent();
-}
-
-SimulatedBootLoader::SimulatedBootLoader(std::function<void(std::int32_t)> disconnect, WarningSink log)
-    : disconnect_(std::move(disconnect)), log_(std::move(log))
-{
 }
 
 SimulatedBootLoader* SimulatedBootLoader::of(Device& device)
@@ -45,10 +39,7 @@ void SimulatedBootLoader::init(Device& device)
     env.writeEeprom = [d](std::size_t address, std::span<const std::uint8_t> bytes) { d->writeEeprom(address, bytes); };
     env.eepromSize = device.eeprom().size();
     env.save = [d](std::string_view file, std::span<const std::uint8_t> bytes) { d->saveFile(file, bytes); };
-    env.log = [this, who](const std::string& line) {
-        if (log_)
-            log_(who + "boot loader: " + line);
-    };
+    env.log = [d, who](const std::string& line) { d->warn(who + "boot loader: " + line); };
     core_ = std::make_unique<BootLoaderCore>(kPic18F4550, std::move(env), setup.revision);
 
     auto flash = device.loadFile(kFlashFile);
@@ -56,11 +47,11 @@ void SimulatedBootLoader::init(Device& device)
     if (!flash) {
         core_->loadFactoryImage();  // a device as it leaves production
     } else {
-        if (!core_->loadFlash(std::move(*flash)) && log_)
-            log_(who + std::string(kFlashFile) + " is not " + std::to_string(kPic18F4550.flashSize) +
+        if (!core_->loadFlash(std::move(*flash)))
+            device.warn(who + std::string(kFlashFile) + " is not " + std::to_string(kPic18F4550.flashSize) +
                  " bytes; the flash starts erased");
-        if (config && !core_->loadConfig(std::move(*config)) && log_)
-            log_(who + std::string(kConfigFile) + " is not " + std::to_string(kPic18F4550.configDefaults.size()) +
+        if (config && !core_->loadConfig(std::move(*config)))
+            device.warn(who + std::string(kConfigFile) + " is not " + std::to_string(kPic18F4550.configDefaults.size()) +
                  " bytes; the configuration bytes start at their defaults");
     }
     for (const BootFault& f : setup.faults)
@@ -77,8 +68,7 @@ void SimulatedBootLoader::init(Device& device)
             }
             imageReplaced_ = j.at("imageReplaced").get<bool>();
         } catch (const std::exception& e) {
-            if (log_)
-                log_(who + std::string(kStateFile) + " ignored (" + e.what() + ")");
+            device.warn(who + std::string(kStateFile) + " ignored (" + e.what() + ")");
         }
     }
 }
@@ -157,24 +147,11 @@ void SimulatedBootLoader::onWrite(Device& device, std::span<const std::uint8_t> 
         }
     }
     if (outcome.disconnect) {
-        if (disconnect_)
-            disconnect_(device.uniqueId());
+        device.dropOffBus();
         return;
     }
     if (outcome.reply)
         device.reply(*outcome.reply);
-}
-
-std::function<std::unique_ptr<BootLoader>()> SimulatedBootLoaders::behaviour()
-{
-    return [this] {
-        return std::make_unique<SimulatedBootLoader>(
-            [this](std::int32_t id) {
-                if (simulator_ != nullptr)
-                    simulator_->vanish(id);
-            },
-            log_);
-    };
 }
 
 } // namespace vantrel::sim

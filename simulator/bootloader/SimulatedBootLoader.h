@@ -4,19 +4,17 @@
 // the running firmware's answer to the bootload command, the boot loader
 // that answers the boot-loader link, and the rule by which the device
 // starts its firmware or stays in its boot loader after a reset or a
-// power cycle.
+// power cycle. Attempts on the boot block and unusable state files go to
+// the simulator's warnings; a disconnect fault takes the device off the bus.
 
 #include "simulator/bootloader/BootLoaderCore.h"
 #include "simulator/device/Behaviours.h"
 #include "simulator/device/Device.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 
 namespace vantrel::sim {
-
-class Simulator;
 
 // Whether a device starts its firmware: the run-mode byte is 0x00 or 0x55,
 // the application's entry holds its GOTO, and (unless the device is of the
@@ -29,8 +27,6 @@ public:
     // the bootload command (the loader connects 1 to 2 s later).
     static constexpr Millis kBootloadRestart{500};
     static constexpr std::string_view kStateFile = "bootload.json";
-
-    SimulatedBootLoader(std::function<void(std::int32_t)> disconnect, WarningSink log);
 
     DeviceMode startMode(Device& device) override;
     void onFirmwareRawWrite(Device& device, std::span<const std::uint8_t> bytes) override;
@@ -48,28 +44,10 @@ private:
     void init(Device& device);
     void saveState(Device& device);
 
-    std::function<void(std::int32_t)> disconnect_;
-    WarningSink log_;
     std::unique_ptr<BootLoaderCore> core_;
     std::optional<FirmwareVersion> announced_;
     bool imageReplaced_ = false;  // erased since the announcement
     unsigned erasesSeen_ = 0;
-};
-
-// Makes the simulated boot loaders of a simulator's devices, for
-// Behaviours::bootLoader. Disconnect faults make the device vanish from the
-// simulator given to attach(); warnings (attempts on the boot block,
-// unusable state files) go to log.
-class SimulatedBootLoaders {
-public:
-    explicit SimulatedBootLoaders(WarningSink log = {}) : log_(std::move(log)) {}
-
-    [[nodiscard]] std::function<std::unique_ptr<BootLoader>()> behaviour();
-    void attach(Simulator* simulator) { simulator_ = simulator; }
-
-private:
-    WarningSink log_;
-    Simulator* simulator_ = nullptr;
 };
 
 } // namespace vantrel::sim

@@ -30,6 +30,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vantrel::sim {
@@ -62,6 +63,16 @@ public:
     [[nodiscard]] std::vector<Frame> receive(std::span<const std::uint8_t> bytes);
     // For the behaviours: sends frame back for the write being handled.
     void reply(std::span<const std::uint8_t> frame);
+    // For the behaviours: the device drops off the bus after the write
+    // being handled (it vanishes until it is told to appear), and a line
+    // for the simulator's warnings.
+    void dropOffBus() { droppedOff_ = true; }
+    [[nodiscard]] bool takeDropOffBus() { return std::exchange(droppedOff_, false); }
+    void warn(const std::string& text) const
+    {
+        if (warn_)
+            warn_(text);
+    }
 
     // Mode. restart() makes the device silent for its restart time, after
     // which it starts in the mode its boot-loader behaviour chooses.
@@ -143,6 +154,7 @@ private:
     std::uint8_t ils_ = 0;
 
     std::vector<Frame> outgoing_;
+    bool droppedOff_ = false;
 };
 
 } // namespace vantrel::sim

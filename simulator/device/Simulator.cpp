@@ -172,6 +172,10 @@ bool Simulator::write(SessionId session, UsbHandle handle, std::span<const std::
         return false;
     traceFrame(Direction::ToDevice, id, bytes);
     auto frames = s->device->receive(bytes);
+    if (s->device->takeDropOffBus()) {
+        vanish(id);
+        return true;
+    }
     if (fault.vanish) {
         vanish(id, *fault.vanish);
         return true;

@@ -1,5 +1,7 @@
 #include "simulator/standard/StandardBehaviours.h"
 
+#include "simulator/bootloader/SimulatedBootLoader.h"
+
 namespace vantrel::sim {
 
 Behaviours standardBehaviours()
@@ -7,7 +9,7 @@ Behaviours standardBehaviours()
     Behaviours behaviours;
     // The program transfer: for now every device acknowledges its requests
     // (AcknowledgingProgramHandler, the default).
-    // The boot loader: for now the default, which answers nothing.
+    behaviours.bootLoader = [] { return std::make_unique<SimulatedBootLoader>(); };
     return behaviours;
 }
 

@@ -46,13 +46,12 @@ public:
     {
         vantrel::sim::Simulator::Options options;
         options.stateFolder = std::move(stateFolder);
-        options.behaviours.bootLoader = loaders.behaviour();
+        options.behaviours.bootLoader = [] { return std::make_unique<vantrel::sim::SimulatedBootLoader>(); };
         options.warn = [this](const std::string& line) { warnings.push_back(line); };
         std::string error;
         uniqueId = setup.uniqueId;
         simulator = vantrel::sim::Simulator::create(time, {setup}, std::move(options), error);
         EXPECT_TRUE(simulator) << error;
-        loaders.attach(simulator.get());
         usb = std::make_unique<vantrel::sim::InProcessUsb>(*simulator);
         recording = std::make_unique<RecordingUsb>(*usb);
     }
@@ -64,7 +63,6 @@ public:
 
     std::vector<std::string> warnings;
     vantrel::sim::VirtualTimeSource time;
-    vantrel::sim::SimulatedBootLoaders loaders{[this](const std::string& line) { warnings.push_back(line); }};
     std::int32_t uniqueId = 1;
     std::unique_ptr<vantrel::sim::Simulator> simulator;
     std::unique_ptr<vantrel::sim::InProcessUsb> usb;

@@ -116,6 +116,8 @@ TEST_F(BootOpsTest, EraseOfTheBootBlockIsRefusedAndLogged)
     EXPECT_EQ(sim.recording->writes.size(), 1U);
     ASSERT_EQ(sim.core().protectedAttempts().size(), 1U);
     EXPECT_NE(sim.core().protectedAttempts()[0].find("erase of 0x000000"), std::string::npos);
+    ASSERT_EQ(sim.warnings.size(), 1U);
+    EXPECT_NE(sim.warnings[0].find("device 1: boot loader: erase of 0x000000"), std::string::npos) << sim.warnings[0];
     EXPECT_NE(sim.core().flash()[0], 0xFF);
 }
 
