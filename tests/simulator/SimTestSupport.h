@@ -7,10 +7,10 @@
 #include "core/protocol/DeviceProtocol.h"
 #include "core/protocol/EepromMap.h"
 #include "platform/usb/UsbDeviceLibrary.h"
+#include "tests/support/Frames.h"
 
 #include <chrono>
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,28 +18,9 @@ namespace vantrel::sim::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline Bytes hex(const std::string& text)
-{
-    Bytes bytes;
-    std::istringstream in(text);
-    std::string item;
-    while (in >> item)
-        bytes.push_back(static_cast<std::uint8_t>(std::stoul(item, nullptr, 16)));
-    return bytes;
-}
+inline Bytes hex(const std::string& text) { return vantrel::test::hexBytes(text); }
 
-inline std::string hexText(const Bytes& bytes)
-{
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    for (std::uint8_t b : bytes) {
-        if (!text.empty())
-            text += ' ';
-        text += kDigits[b >> 4U];
-        text += kDigits[b & 0x0FU];
-    }
-    return text;
-}
+using vantrel::test::hexText;
 
 // A 16-byte request: the given leading bytes, zeros, then the CRC.
 inline Bytes request(std::initializer_list<std::uint8_t> leading)
