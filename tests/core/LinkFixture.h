@@ -17,7 +17,12 @@ namespace vantrel::test {
 class LinkFixture : public ::testing::Test {
 protected:
     LinkFixture() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
-    ~LinkFixture() override { QLocale::setDefault(QLocale::c()); }
+    ~LinkFixture() override { QLocale::setDefault(savedLocale_); }
+
+private:
+    QLocale savedLocale_;
+
+protected:
 
     ScriptedUsb usb;
     core::ConnectionState state;

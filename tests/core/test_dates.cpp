@@ -31,7 +31,10 @@ std::int32_t encode(const QDateTime& t)
 class DatesTest : public ::testing::Test {
 protected:
     DatesTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); } // dd/MM/yyyy
-    ~DatesTest() override { QLocale::setDefault(QLocale::c()); }
+    ~DatesTest() override { QLocale::setDefault(saved_); }
+
+private:
+    QLocale saved_;
 };
 
 TEST_F(DatesTest, WorkedValuesBothWays)

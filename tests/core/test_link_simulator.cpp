@@ -152,9 +152,10 @@ TEST_F(LinkSimulatorTest, SettingsOfTheDefaultImage)
     EXPECT_EQ(requests->ecritDateProgrammation(), core::EcritureDate::Ecrite);
     const auto date = requests->litDateProgrammation();
     ASSERT_TRUE(date.ok);
+    const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     EXPECT_EQ(core::secondesEnDate(core::octetsEnLong(date.value)), QStringLiteral("01/01/2013 08:00:00"));
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(saved);
 }
 
 TEST_F(LinkSimulatorTest, DeviceIsBackAfterTheWaitThatFollowsAReset)
