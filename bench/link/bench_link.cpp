@@ -6,6 +6,7 @@
 //   - through the socket, to a vantrel-devsim that the bench starts.
 // Goal: under 0.2 ms in process and under 1 ms through the socket.
 
+#include "bench/common/BenchSupport.h"
 #include "core/link/MultiUsb.h"
 #include "core/protocol/DeviceProtocol.h"
 #include "core/requests/DeviceRequests.h"
@@ -13,22 +14,14 @@
 #include "simulator/device/InProcessUsb.h"
 #include "simulator/device/Simulator.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -62,30 +55,8 @@ public:
     QString traduction(const QString&, const QString& text, const QString&) override { return text; }
 };
 
-struct Figures {
-    double medianUs = 0;
-    double p99Us = 0;
-    int failures = 0;
-};
-
-Figures measure(const std::function<bool()>& exchange, int iterations)
-{
-    for (int i = 0; i < iterations / 10; ++i)
-        (void)exchange(); // warm up
-    std::vector<double> us;
-    us.reserve(static_cast<std::size_t>(iterations));
-    Figures f;
-    for (int i = 0; i < iterations; ++i) {
-        const auto start = Steady::now();
-        if (!exchange())
-            ++f.failures;
-        us.push_back(std::chrono::duration<double, std::micro>(Steady::now() - start).count());
-    }
-    std::sort(us.begin(), us.end());
-    f.medianUs = us[us.size() / 2];
-    f.p99Us = us[us.size() * 99 / 100];
-    return f;
-}
+using bench::Figures;
+using bench::measure;
 
 bool report(const char* what, const Figures& f, double goalUs)
 {
@@ -117,13 +88,6 @@ bool run(platform::UsbDeviceLibrary& usb, const char* where, double goalUs, int 
     return met && prompter.shown == 0;
 }
 
-std::filesystem::path siblingDevsim()
-{
-    std::error_code ec;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path() : self.parent_path() / "vantrel-devsim";
-}
-
 } // namespace
 
 int main()
@@ -141,7 +105,7 @@ int main()
         ok = run(usb, "in process", 200, 20000) && ok;
     }
 
-    const auto devsim = siblingDevsim();
+    const auto devsim = bench::siblingProgram("vantrel-devsim");
     if (!std::filesystem::exists(devsim)) {
         std::fprintf(stderr, "bench_link: %s not found beside the bench\n", devsim.c_str());
         return 1;
@@ -149,30 +113,18 @@ int main()
     const auto folder = std::filesystem::temp_directory_path() / ("bench-link-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string socket = (folder / "devsim.sock").string();
-    std::vector<std::string> args = {devsim.string(), "--socket", socket, "--state", (folder / "state").string()};
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t child = -1;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        std::fprintf(stderr, "bench_link: cannot start %s\n", devsim.c_str());
-        std::filesystem::remove_all(folder);
-        return 1;
-    }
     {
+        const bench::ChildProcess devsimProcess({devsim.string(), "--socket", socket, "--state", (folder / "state").string()});
+        if (!devsimProcess.started()) {
+            std::fprintf(stderr, "bench_link: cannot start %s\n", devsim.c_str());
+            std::filesystem::remove_all(folder);
+            return 1;
+        }
         platform::SimClientUsb usb(socket);
         for (int i = 0; i < 200 && usb.deviceCount() == 0; ++i)
             std::this_thread::sleep_for(25ms);
         ok = run(usb, "through the socket to vantrel-devsim", 1000, 5000) && ok;
     }
-    ::kill(child, SIGTERM);
-    ::waitpid(child, nullptr, 0);
     std::filesystem::remove_all(folder);
     return ok ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 // through the socket beyond those pauses, so the transport's share must be
 // well under that.
 
+#include "bench/common/BenchSupport.h"
 #include "core/protocol/Crc16.h"
 #include "core/protocol/DeviceProtocol.h"
 #include "platform/usb/SimClientUsb.h"
@@ -14,10 +15,6 @@
 #include "simulator/device/Simulator.h"
 #include "simulator/server/SocketServer.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,8 +23,6 @@
 #include <filesystem>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -59,30 +54,12 @@ bool exchange(platform::UsbDeviceLibrary& usb, const std::vector<std::uint8_t>& 
     return written && n == sizeof reply && protocol::crc16Modbus(reply) == 0;
 }
 
-struct Figures {
-    double medianUs = 0;
-    double p99Us = 0;
-    int failures = 0;
-};
+using bench::Figures;
 
 Figures measure(platform::UsbDeviceLibrary& usb, int iterations)
 {
     const auto request = versionRequest();
-    for (int i = 0; i < iterations / 10; ++i)
-        exchange(usb, request); // warm up
-    std::vector<double> us;
-    us.reserve(static_cast<std::size_t>(iterations));
-    Figures f;
-    for (int i = 0; i < iterations; ++i) {
-        const auto start = Clock::now();
-        if (!exchange(usb, request))
-            ++f.failures;
-        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    }
-    std::sort(us.begin(), us.end());
-    f.medianUs = us[us.size() / 2];
-    f.p99Us = us[us.size() * 99 / 100];
-    return f;
+    return bench::measure([&] { return exchange(usb, request); }, iterations);
 }
 
 void print(const char* what, const Figures& f, double goalUs)
@@ -90,13 +67,6 @@ void print(const char* what, const Figures& f, double goalUs)
     std::printf("%-52s median %8.2f us   p99 %8.2f us   goal: well under %.0f us  %s%s\n", what, f.medianUs, f.p99Us,
                 goalUs, f.medianUs < goalUs ? "[met]" : "[MISSED]",
                 f.failures > 0 ? "  (some exchanges failed)" : "");
-}
-
-std::filesystem::path siblingDevsim()
-{
-    std::error_code ec;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path() : self.parent_path() / "vantrel-devsim";
 }
 
 } // namespace
@@ -118,24 +88,16 @@ int main()
     std::filesystem::create_directories(folder);
     const std::string socket = (folder / "s.sock").string();
     const std::string state = (folder / "state").string();
-    const auto devsim = siblingDevsim();
-    pid_t child = -1;
+    const auto devsim = bench::siblingProgram("vantrel-devsim");
+    std::unique_ptr<bench::ChildProcess> child;
     std::thread serverThread;
     std::unique_ptr<sim::Simulator> simulator;
     std::unique_ptr<sim::SocketServer> server;
     sim::SystemTimeSource time;
     const char* where = "through the socket, vantrel-devsim in its own process";
     if (std::filesystem::exists(devsim)) {
-        std::vector<std::string> args = {devsim.string(), "--socket", socket, "--state", state};
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        child = std::make_unique<bench::ChildProcess>(
+            std::vector<std::string>{devsim.string(), "--socket", socket, "--state", state});
     } else {
         where = "through the socket, server in a thread";
         std::string error;
@@ -155,10 +117,7 @@ int main()
         print(where, f, 1000);
         ok = ok && f.failures == 0 && f.medianUs < 1000;
     }
-    if (child > 0) {
-        ::kill(child, SIGTERM);
-        ::waitpid(child, nullptr, 0);
-    }
+    child.reset();
     if (server) {
         server->stop();
         serverThread.join();
