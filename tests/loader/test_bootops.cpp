@@ -6,6 +6,7 @@
 #include "loader/hex/HexFile.h"
 #include "platform/bootlink/UsbBootLink.h"
 #include "tests/loader/HexRecords.h"
+#include "tests/loader/ScriptedUsb.h"
 #include "tests/loader/SimulatedDevice.h"
 #include "tests/loader/TempDir.h"
 #include "tests/loader/VirtualClock.h"
@@ -339,6 +340,27 @@ TEST_F(BootOpsTest, DeviceThatDropsOffDuringTheEraseFails)
     fault(BootOperation::Erase, BootFaultEffect::Disconnect, 10);
     EXPECT_EQ(ops.eraseFlash(kPart.pmRangeLow, kPart.pmRangeHigh), kBootNoReply);
     EXPECT_EQ(ops.readDeviceId(), -1);
+}
+
+TEST(BootOps, DeviceIdWordIsLowByteFirstAndMayExceed0x7FFF)
+{
+    test::ScriptedUsb usb;
+    usb.responder = [](const test::Bytes& w) {
+        return std::vector<test::Bytes>{encodeBootReply(w[1], w[2], BootReplyStatus::Ok, test::Bytes{0x51, 0x9A})};
+    };
+    UsbBootLink link(usb);
+    test::VirtualClock clock;
+    ProgressLog progress;
+    BootOperations ops(link, clock, progress, {});
+    ops.setMode({1, false, false});
+    ASSERT_GT(ops.openBootConnection(), 0);
+    EXPECT_EQ(ops.readDeviceId(), 0x9A51);
+    const auto rec = decodeBootRecord(std::span<const std::uint8_t, 12>(usb.writes[0].data() + 5, 12));
+    EXPECT_EQ(rec.command, BOOT_CMD_READ);
+    EXPECT_EQ(rec.dataLength, 2);
+    EXPECT_EQ(rec.address, 0x3FFFFEU);
+    EXPECT_EQ(rec.blockSize, 1);
+    EXPECT_EQ(rec.bytesPerAddress, 1);
 }
 
 TEST(PartLayout, LayoutErrorsNameTheKey)
