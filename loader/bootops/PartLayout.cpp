@@ -64,4 +64,11 @@ std::optional<std::string> imageRangeError(const PartLayout& l, std::span<const 
     return std::nullopt;
 }
 
+std::optional<std::string> checkBeforeErase(const PartLayout& layout, std::span<const ProgramRow> rows)
+{
+    if (auto e = partLayoutError(layout))
+        return e;
+    return imageRangeError(layout, rows);
+}
+
 } // namespace flashwright

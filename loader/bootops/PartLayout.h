@@ -37,4 +37,7 @@ struct PartLayout {
 // outside the range. Nothing when every row fits.
 [[nodiscard]] std::optional<std::string> imageRangeError(const PartLayout& layout, std::span<const ProgramRow> rows);
 
+// Both checks, the layout first: what the run asks before the first erase.
+[[nodiscard]] std::optional<std::string> checkBeforeErase(const PartLayout& layout, std::span<const ProgramRow> rows);
+
 } // namespace flashwright

@@ -414,6 +414,12 @@ TEST(PartLayout, ImageOutsideTheRangeOrInTheMarkerRowIsRefusedByAddress)
             EXPECT_NE(e->find(c.message), std::string::npos) << *e;
         }
     }
+    // The layout is looked at first, then the image.
+    const std::vector<ProgramRow> outside{row(0x8000, 1)};
+    EXPECT_NE(checkBeforeErase({0x0200, 0x7FFF, 1, 32, 0}, outside).value_or("").find("eraseblock"), std::string::npos);
+    EXPECT_NE(checkBeforeErase(kPart, outside).value_or("").find("0x008000"), std::string::npos);
+    EXPECT_FALSE(checkBeforeErase(kPart, std::vector<ProgramRow>{row(0x0200, 1)}));
+
     // A range that does not end on a row: the row's padding reaches out.
     const auto e = imageRangeError({0x0208, 0x7FFF, 1, 32, 8}, std::vector<ProgramRow>{row(0x0200, 0xFF00)});
     ASSERT_TRUE(e);
