@@ -54,7 +54,7 @@ public:
         pos_ = end;
         if (pos_ < text_.size() && text_[pos_] == '\r')
             ++pos_;
-        if (pos_ < text_.size() && text_[pos_] == '\n' && (pos_ == end || text_[end] == '\r'))
+        if (pos_ < text_.size() && text_[pos_] == '\n')
             ++pos_;
         ++number_;
         return true;
