@@ -194,6 +194,13 @@ DevicesFileResult parseDevicesFile(std::string_view text, const std::string& sou
         result.error = source + ": " + lineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1) +
                        ": not valid JSON (" + (colon == std::string::npos ? message : message.substr(colon + 2)) + ")";
         return result;
+    } catch (const json::exception& e) {
+        // A number too large for any type, and the like.
+        std::string message = e.what();
+        const std::size_t bracket = message.find("] ");
+        result.error = source + ": not usable JSON (" +
+                       (bracket == std::string::npos ? message : message.substr(bracket + 2)) + ")";
+        return result;
     }
     if (!document.is_object()) {
         result.error = source + ": must be a JSON object with a \"devices\" list";

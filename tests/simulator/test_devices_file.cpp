@@ -53,6 +53,7 @@ TEST(DevicesFile, ErrorsNameTheFileTheDeviceAndTheKey)
         {R"({"devices": [ {"uniqueId": 1,} ]})", "devices.json: line 1, column 30: not valid JSON"},
         {"{\n\"devices\": [\n{\"uniqueId\": 1}\n", "devices.json: line 4, column 1: not valid JSON"},
         {R"([1, 2])", "devices.json: must be a JSON object"},
+        {R"({"devices": [ {"uniqueId": 1e999} ]})", "devices.json: not usable JSON (number overflow"},
         {R"({"device": []})", "devices.json: unknown key \"device\""},
         {R"({"devices": []})", "devices.json: key \"devices\": must be a non-empty list"},
         {R"({"devices": [ {"productCode": 12} ]})", "device 1: key \"uniqueId\": missing"},
