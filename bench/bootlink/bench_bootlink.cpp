@@ -28,7 +28,7 @@ namespace {
 // modelled transfer time is not stretched by the scheduler's wake-up delay.
 void waitUntil(SteadyClock::time_point t)
 {
-    std::this_thread::sleep_until(t - 150us);
+    std::this_thread::sleep_until(t - 300us);
     while (SteadyClock::now() < t) {
     }
 }
