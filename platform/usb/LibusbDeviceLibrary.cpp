@@ -294,8 +294,8 @@ std::size_t LibusbDeviceLibrary::read(UsbHandle handle, std::span<std::uint8_t> 
     const std::size_t packets = (buffer.size() + open->inPacketSize - 1) / open->inPacketSize;
     std::vector<unsigned char> data(packets * open->inPacketSize);
     int transferred = 0;
-    // A time-out of 0 would wait for ever in libusb.
-    const auto wait = static_cast<unsigned>(std::clamp<long long>(timeout.count(), 1, 600000));
+    // A time-out of 0 would wait for ever in libusb; a minute is the most.
+    const auto wait = static_cast<unsigned>(std::clamp<long long>(timeout.count(), 1, 60000));
     const int rc = open->inInterrupt ? libusb_interrupt_transfer(open->handle, open->inEndpoint, data.data(),
                                                                  static_cast<int>(data.size()), &transferred, wait)
                                      : libusb_bulk_transfer(open->handle, open->inEndpoint, data.data(),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <poll.h>
 #include <sys/socket.h>
@@ -33,7 +34,9 @@ bool SimClientUsb::connectIfNeeded()
         return false;
     }
     std::memcpy(address.sun_path, path_.c_str(), path_.size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    // Connecting without blocking: a simulator that stopped taking new
+    // clients makes the connection fail at once instead of hanging.
+    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
         lastError_ = std::string("cannot make a socket for the device simulator: ") + std::strerror(errno);
         return false;
@@ -44,6 +47,7 @@ bool SimClientUsb::connectIfNeeded()
         ::close(fd);
         return false;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     fd_ = fd;
     ++connection_;
     return true;
