@@ -1,0 +1,298 @@
+#include "core/config/ConfigStore.h"
+
+#include "core/config/XmlNodes.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+namespace vantrel::core::config {
+
+namespace {
+
+const char* const kRootName = "Configuration";
+
+// Sections of config.xml that a program file never replaces.
+constexpr std::array<std::string_view, 7> kKeptSections = {"MESSAGES", "LISTES", "UNITES", "MAINTENANCE",
+                                                           "SPLASH",   "PORT",   "LANGUE"};
+
+bool isKeptSection(const char* name)
+{
+    for (const std::string_view kept : kKeptSections) {
+        if (xml::nameIs(name, kept)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QByteArray utf8(const QString& text)
+{
+    return text.toUtf8();
+}
+
+// The section of the fixed path //Configuration/<name>, matched exactly.
+pugi::xml_node fixedSection(const XmlDocument& document, const QString& name)
+{
+    return document.root().child(utf8(name).constData());
+}
+
+} // namespace
+
+ConfigStore::ConfigStore(ProgramFolder folder, services::Prompter& prompter, std::unique_ptr<FileWriter> writer)
+    : folder_(std::move(folder)), prompter_(prompter), writer_(std::move(writer))
+{
+    if (!writer_) {
+        writer_ = std::make_unique<AtomicFileWriter>();
+    }
+}
+
+QString ConfigStore::pathOf(const QString& file) const
+{
+    return file.isEmpty() ? configPath() : file;
+}
+
+void ConfigStore::report(const ConfigError& error)
+{
+    lastFailure_ = error;
+    // config.xml is read by almost every call: one message per kind of
+    // failure, until it goes away. A file the user chose is reported every
+    // time the user tries it.
+    if (error.file == configPath()) {
+        std::optional<ConfigError>& shown = error.step == ConfigError::Step::Save ? saveFailureShown_ : loadFailureShown_;
+        if (shown == error) {
+            return;
+        }
+        shown = error;
+    }
+    prompter_.message(error.message(), QString(), services::MessageButtons::Ok, services::MessageIcon::Critical);
+}
+
+bool ConfigStore::check()
+{
+    return load().has_value();
+}
+
+std::optional<XmlDocument> ConfigStore::load(const QString& file)
+{
+    const QString path = pathOf(file);
+    auto loaded = loadXmlFile(path);
+    if (auto* error = std::get_if<ConfigError>(&loaded)) {
+        report(*error);
+        return std::nullopt;
+    }
+    auto& document = std::get<XmlDocument>(loaded);
+    if (std::string_view(document.root().name()) != kRootName) {
+        report(ConfigError{ConfigError::Step::Load, path,
+                           QStringLiteral("Its root element is <%1>, not <%2>: it is not a Vantrel configuration "
+                                          "file.")
+                               .arg(QString::fromUtf8(document.root().name()), QString::fromUtf8(kRootName))});
+        return std::nullopt;
+    }
+    if (path == configPath()) {
+        loadFailureShown_.reset();
+    }
+    return std::move(document);
+}
+
+bool ConfigStore::save(XmlDocument& document)
+{
+    const QString problem = writer_->replaceFile(document.path(), document.serialize());
+    if (!problem.isEmpty()) {
+        report(ConfigError{ConfigError::Step::Save, document.path(), problem});
+        return false;
+    }
+    if (document.path() == configPath()) {
+        saveFailureShown_.reset();
+    }
+    return true;
+}
+
+bool ConfigStore::litSplash()
+{
+    const auto document = load();
+    if (!document) {
+        return true;
+    }
+    const pugi::xml_node splash = fixedSection(*document, QStringLiteral("Splash"));
+    return !splash || booleanValue(xml::text(splash)).value_or(true);
+}
+
+bool ConfigStore::litMaintenance()
+{
+    const auto document = load();
+    if (!document) {
+        return false;
+    }
+    const pugi::xml_node maintenance = fixedSection(*document, QStringLiteral("Maintenance"));
+    return maintenance && booleanValue(xml::text(maintenance)).value_or(false);
+}
+
+ConfigValue ConfigStore::litConfiguration(const QString& section, const QString& file)
+{
+    const auto document = load(file);
+    if (!document) {
+        return ConfigValue::boolean(false);
+    }
+    const pugi::xml_node node = fixedSection(*document, section);
+    return node ? ConfigValue::text(xml::text(node)) : ConfigValue::boolean(false);
+}
+
+bool ConfigStore::ecritConfiguration(const QString& section, const QString& value, const QString& file)
+{
+    auto document = load(file);
+    if (!document) {
+        return false;
+    }
+    const pugi::xml_node node = fixedSection(*document, section);
+    if (!node) {
+        return false; // never creates a section; the file is not rewritten
+    }
+    xml::setText(node, value);
+    return save(*document);
+}
+
+ConfigValue ConfigStore::litConf(const QString& attribute, const QString& file)
+{
+    const auto document = load(file);
+    if (!document) {
+        return ConfigValue::number(0);
+    }
+    const pugi::xml_attribute value =
+        fixedSection(*document, QStringLiteral("Conf")).attribute(utf8(attribute).constData());
+    if (!value) {
+        return ConfigValue::number(0);
+    }
+    const QString text = QString::fromUtf8(value.value());
+    if (const auto number = numberValue(text)) {
+        return ConfigValue::number(*number);
+    }
+    return ConfigValue::text(text);
+}
+
+bool ConfigStore::ecritConf(const QString& attribute, const QString& value, const QString& file)
+{
+    auto document = load(file);
+    if (!document) {
+        return false;
+    }
+    pugi::xml_node conf = fixedSection(*document, QStringLiteral("Conf"));
+    if (!conf) {
+        return false; // no Conf element: nothing to store the setting in
+    }
+    const QByteArray name = utf8(attribute);
+    pugi::xml_attribute target = conf.attribute(name.constData());
+    if (!target) {
+        target = conf.append_attribute(name.constData());
+    }
+    target.set_value(utf8(value).constData());
+    return save(*document);
+}
+
+bool ConfigStore::ecritConf(const QString& attribute, long long value, const QString& file)
+{
+    return ecritConf(attribute, QString::number(value), file);
+}
+
+void ConfigStore::remplitListe(const QString& language, const QString& listName, ListControl& control)
+{
+    const auto document = load();
+    if (!document) {
+        return;
+    }
+    const xml::UpperKey languageKey(language);
+    const xml::UpperKey listKey(xml::trimSpaces(listName));
+    for (pugi::xml_node section = xml::firstElement(document->root()); section; section = xml::nextElement(section)) {
+        if (!xml::nameIs(section.name(), "LISTES")) {
+            continue;
+        }
+        for (pugi::xml_node lang = xml::firstElement(section); lang; lang = xml::nextElement(lang)) {
+            for (const pugi::xml_attribute& attribute : lang.attributes()) {
+                if (!xml::nameIs(attribute.name(), "NOM") || !languageKey.matches(attribute.value())) {
+                    continue;
+                }
+                for (pugi::xml_node list = xml::firstElement(lang); list; list = xml::nextElement(list)) {
+                    if (!listKey.matches(list.name())) {
+                        continue;
+                    }
+                    control.clear();
+                    for (pugi::xml_node item = xml::firstElement(list); item; item = xml::nextElement(item)) {
+                        const pugi::xml_node shown = xml::elementAt(item, 0);
+                        const pugi::xml_node position = xml::nextElement(shown);
+                        const pugi::xml_node code = position ? xml::nextElement(position) : pugi::xml_node();
+                        // An item without a usable position (missing, not a
+                        // whole number, beyond the end) goes at the end.
+                        int at = control.count();
+                        if (code) {
+                            const auto wanted = wholeNumber(xml::text(position));
+                            if (wanted && *wanted >= 0 && *wanted <= control.count()) {
+                                at = static_cast<int>(*wanted);
+                            }
+                        }
+                        const ItemData data =
+                            code ? roundToInt32(leadingNumber(xml::text(code))).value_or(0) : ItemData{0};
+                        control.addItem(at, shown ? xml::text(shown) : QString(), data);
+                    }
+                    return;
+                }
+            }
+        }
+    }
+}
+
+void ConfigStore::remplitListeLangues(ListControl& control, const QString& language)
+{
+    // The document is this call's own: the selection event runs the
+    // window's handler, which reads config.xml again meanwhile.
+    const auto document = load();
+    if (!document) {
+        return;
+    }
+    control.clear();
+    int counter = 0;
+    for (pugi::xml_node section = xml::firstElement(document->root()); section; section = xml::nextElement(section)) {
+        if (!xml::nameIs(section.name(), "MESSAGES")) {
+            continue;
+        }
+        for (pugi::xml_node lang = xml::firstElement(section); lang; lang = xml::nextElement(lang)) {
+            for (const pugi::xml_attribute& attribute : lang.attributes()) {
+                if (!xml::nameIs(attribute.name(), "NOM")) {
+                    continue;
+                }
+                const QString name = QString::fromUtf8(attribute.value());
+                control.addItem(control.count(), name, 0);
+                if (name == language) {
+                    control.setSelectedIndex(counter);
+                }
+                ++counter;
+            }
+        }
+    }
+}
+
+bool ConfigStore::importeConfiguration(const QString& file)
+{
+    auto config = load();
+    if (!config) {
+        return false;
+    }
+    const auto program = load(file);
+    if (!program) {
+        return false;
+    }
+    const pugi::xml_node configRoot = config->root();
+    const pugi::xml_node programRoot = program->root();
+    for (pugi::xml_node child = xml::firstElement(programRoot); child; child = xml::nextElement(child)) {
+        const char* name = child.name();
+        const pugi::xml_node incoming = programRoot.child(name);
+        const pugi::xml_node current = configRoot.child(name);
+        if (!incoming || !current || isKeptSection(name)) {
+            continue;
+        }
+        xml::appendElementCopy(configRoot, incoming);
+        xml::removeElement(configRoot, current);
+    }
+    return save(*config);
+}
+
+} // namespace vantrel::core::config

@@ -1,0 +1,37 @@
+#pragma once
+
+// Texts of config.xml read as numbers and Booleans, the way the program has
+// always read them.
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <optional>
+
+namespace vantrel::core::config {
+
+// The longest number at the start of text: blanks, tabs and line feeds are
+// ignored wherever they stand; an optional sign, digits, an optional full
+// stop with more digits and an optional exponent (E or D); "&H" and "&O"
+// start a hexadecimal or octal whole number (16-bit when it fits in four
+// hex digits, so &HFFFF is -1). 0 when text starts with no number. Only the
+// full stop is a decimal point, whatever the user's regional settings.
+[[nodiscard]] double leadingNumber(QStringView text);
+
+// text as a whole number, blanks around it allowed; nothing otherwise.
+[[nodiscard]] std::optional<long long> wholeNumber(QStringView text);
+
+// text as a number: in the C locale or in the user's locale, blanks around
+// it allowed; nothing when it is not a number.
+[[nodiscard]] std::optional<double> numberValue(QStringView text);
+
+// text as a Boolean: the words true or false in any letter case, or a
+// number (0 is false, any other number true); nothing otherwise.
+[[nodiscard]] std::optional<bool> booleanValue(QStringView text);
+
+// value rounded to the nearest integer, halves to the even neighbour;
+// nothing when it does not fit in 32 bits.
+[[nodiscard]] std::optional<std::int32_t> roundToInt32(double value);
+
+} // namespace vantrel::core::config

@@ -1,0 +1,29 @@
+#pragma once
+
+// Text translation: the MESSAGES section of config.xml holds, per language,
+// entries of a source text (the key) and its translation. A lookup matches
+// a key in any letter case, the looked-up text without the blanks around
+// it; a text that the language lacks is learnt: a new entry, made like the
+// language's first entry, whose translation is the default (or the text
+// itself), saved at once so that a translator finds it in the file.
+
+#include "core/config/ConfigStore.h"
+
+#include "core/services/Translator.h"
+
+namespace vantrel::core::config {
+
+class Traduction final : public services::Translator {
+public:
+    explicit Traduction(ConfigStore& store) : store_(store) {}
+
+    // The translation of text in language. In a language that the file does
+    // not hold, or when config.xml cannot be read, the text as passed; the
+    // file is then not written.
+    QString traduction(const QString& language, const QString& text, const QString& defaultText) override;
+
+private:
+    ConfigStore& store_;
+};
+
+} // namespace vantrel::core::config

@@ -1,0 +1,90 @@
+#pragma once
+
+// One XML file loaded whole into memory and written back whole, in the
+// form it came in: the declared encoding, a byte order mark, the line
+// ends, the indentation, the comments and the text around the root element
+// all stay as they were, so that a change touches only the bytes of the
+// nodes it changes (config.xml stays diffable for translators).
+//
+// Writing goes through a FileWriter that replaces the file in one step:
+// a crash or a full disk in the middle of a save leaves the old file whole.
+
+#include "core/config/ConfigError.h"
+#include "core/config/TextEncoding.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <pugixml.hpp>
+
+#include <memory>
+#include <string>
+#include <variant>
+
+class QSaveFile;
+
+namespace vantrel::core::config {
+
+class XmlDocument {
+public:
+    XmlDocument(XmlDocument&&) noexcept = default;
+    XmlDocument& operator=(XmlDocument&&) noexcept = default;
+    ~XmlDocument();
+
+    // The file this document was loaded from, and is saved to.
+    [[nodiscard]] const QString& path() const { return path_; }
+
+    // The root element (the document element).
+    [[nodiscard]] pugi::xml_node root() const { return dom_->document_element(); }
+
+    [[nodiscard]] pugi::xml_document& dom() { return *dom_; }
+
+    [[nodiscard]] TextEncoding encoding() const { return encoding_; }
+
+    // The whole file as it would be written now.
+    [[nodiscard]] QByteArray serialize() const;
+
+private:
+    friend std::variant<XmlDocument, ConfigError> loadXmlFile(const QString& path);
+    friend std::variant<XmlDocument, ConfigError> parseXml(const QByteArray& bytes, const QString& path);
+    XmlDocument();
+
+    QString path_;
+    std::unique_ptr<pugi::xml_document> dom_;
+    std::string prolog_; // everything before the root element, as UTF-8
+    std::string epilog_; // everything after it
+    TextEncoding encoding_ = TextEncoding::Utf8;
+    bool byteOrderMark_ = false;
+};
+
+// Reads and parses the file. The error names the file and the problem,
+// with the line and column for a parse error.
+[[nodiscard]] std::variant<XmlDocument, ConfigError> loadXmlFile(const QString& path);
+
+// Parses bytes as the contents of the file path.
+[[nodiscard]] std::variant<XmlDocument, ConfigError> parseXml(const QByteArray& bytes, const QString& path);
+
+// The step that puts new contents in place of a file.
+class FileWriter {
+public:
+    virtual ~FileWriter() = default;
+
+    // Replaces the file at path by data, all or nothing. Returns an empty
+    // text on success, else the problem; on failure the file at path keeps
+    // its previous contents.
+    [[nodiscard]] virtual QString replaceFile(const QString& path, const QByteArray& data) = 0;
+};
+
+// Writes a temporary file in the same folder, flushes it to disk, then
+// renames it over the old file (QSaveFile).
+class AtomicFileWriter : public FileWriter {
+public:
+    [[nodiscard]] QString replaceFile(const QString& path, const QByteArray& data) override;
+
+protected:
+    // Writes data into the temporary file; true when all of it was written.
+    // A test overrides it to fail half-way, as a full disk does.
+    [[nodiscard]] virtual bool writeData(QSaveFile& file, const QByteArray& data);
+};
+
+} // namespace vantrel::core::config

@@ -1,0 +1,118 @@
+#pragma once
+
+// Small pieces shared by the configuration tests: a prompter that records
+// the messages, a temporary program folder, and file helpers.
+
+#include "core/config/ConfigStore.h"
+#include "core/config/XmlFile.h"
+
+#include "core/services/Prompter.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+// Byte arrays print as text in failure messages.
+inline void PrintTo(const QByteArray& bytes, std::ostream* os)
+{
+    *os << '"' << bytes.toStdString() << '"';
+}
+
+namespace vantrel::core::config::testing {
+
+class RecordingPrompter : public services::Prompter {
+public:
+    services::MessageResult message(const QString& text, const QString& /*title*/, services::MessageButtons /*buttons*/,
+                                    services::MessageIcon /*icon*/) override
+    {
+        messages << text;
+        return services::MessageResult::Ok;
+    }
+
+    QStringList messages;
+};
+
+// A writer that counts the saves and can be told to fail.
+class CountingWriter : public FileWriter {
+public:
+    QString replaceFile(const QString& path, const QByteArray& data) override
+    {
+        ++saves;
+        if (!failWith.isEmpty()) {
+            return failWith;
+        }
+        return AtomicFileWriter().replaceFile(path, data);
+    }
+
+    int saves = 0;
+    QString failWith;
+};
+
+inline QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << path.toStdString();
+        return {};
+    }
+    return file.readAll();
+}
+
+inline void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+inline QString testDataPath(const QString& name)
+{
+    return QDir(qEnvironmentVariable("VANTREL_TEST_DATA")).filePath(QStringLiteral("config/") + name);
+}
+
+inline QString shippedConfigPath()
+{
+    return QStringLiteral(VANTREL_SHIPPED_CONFIG_PATH);
+}
+
+// A program folder in a temporary directory, with a store on it whose
+// saves go through a CountingWriter.
+class StoreFixture : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    QString configPath() const { return QDir(dir.path()).filePath(QStringLiteral("config.xml")); }
+    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+
+    void writeConfig(const QByteArray& bytes) { writeBytes(configPath(), bytes); }
+    void copyConfigFrom(const QString& source) { writeConfig(readBytes(source)); }
+    QByteArray configBytes() const { return readBytes(configPath()); }
+
+    ConfigStore& store()
+    {
+        if (!store_) {
+            auto counting = std::make_unique<CountingWriter>();
+            writer = counting.get();
+            store_ = std::make_unique<ConfigStore>(ProgramFolder(dir.path()), prompter, std::move(counting));
+        }
+        return *store_;
+    }
+
+    QTemporaryDir dir;
+    RecordingPrompter prompter;
+    CountingWriter* writer = nullptr;
+
+private:
+    std::unique_ptr<ConfigStore> store_;
+};
+
+} // namespace vantrel::core::config::testing

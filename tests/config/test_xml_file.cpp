@@ -1,0 +1,176 @@
+// Loading and saving config.xml files: the form of the file survives a
+// load-save round trip byte for byte, the declared encoding is kept,
+// unusable files give errors that name the place, and a save that fails
+// half-way leaves the old file whole.
+
+#include "ConfigTestSupport.h"
+
+#include "core/config/TextEncoding.h"
+#include "core/config/XmlNodes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+using namespace vantrel::core::config;
+using namespace vantrel::core::config::testing;
+
+namespace {
+
+XmlDocument parsed(const QByteArray& bytes)
+{
+    auto result = parseXml(bytes, QStringLiteral("/tmp/test.xml"));
+    if (auto* error = std::get_if<ConfigError>(&result)) {
+        ADD_FAILURE() << error->message().toStdString();
+        return std::get<XmlDocument>(parseXml("<Configuration/>", QStringLiteral("/tmp/test.xml")));
+    }
+    return std::move(std::get<XmlDocument>(result));
+}
+
+QString parseProblem(const QByteArray& bytes)
+{
+    auto result = parseXml(bytes, QStringLiteral("/tmp/test.xml"));
+    if (auto* error = std::get_if<ConfigError>(&result)) {
+        return error->problem;
+    }
+    return QStringLiteral("(no error)");
+}
+
+} // namespace
+
+TEST(XmlFile, AnUnchangedDocumentIsWrittenBackByteForByte)
+{
+    const std::vector<std::pair<const char*, QByteArray>> files = {
+        {"shipped config.xml", readBytes(shippedConfigPath())},
+        {"Latin-1 with CRLF", readBytes(testDataPath("latin1.xml"))},
+        {"fixture", readBytes(testDataPath("small.xml"))},
+        {"byte order mark, comments and a doctype around the root",
+         "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!DOCTYPE Configuration>\n<!-- a -->\n\n<Configuration a=\"&quot;x&quot;\">"
+         "\n\t<E>&lt;tag&gt; &amp; 'q' \"d\"</E><![CDATA[raw <text>]]>\n</Configuration>\n<!-- after -->\n\n"},
+        {"no declaration, no final line end", "<Configuration><Splash>1</Splash></Configuration>"},
+        {"empty root", "<?xml version=\"1.0\"?>\r\n<Configuration/>\r\n"},
+    };
+    for (const auto& [name, bytes] : files) {
+        EXPECT_EQ(parsed(bytes).serialize(), bytes) << name;
+    }
+}
+
+TEST(XmlFile, TheDeclaredEncodingIsReadAndKept)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString text;         // what the element reads as
+        QString changedTo;    // a new text
+        QByteArray changedBytes;
+    };
+    const std::vector<Case> cases = {
+        {"UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><C><E>\xC3\xA9t\xC3\xA9</E></C>", QStringLiteral("été"),
+         QStringLiteral("hiver €"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><C><E>hiver \xE2\x82\xAC</E></C>"},
+        {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><C><E>\xE9t\xE9</E></C>", QStringLiteral("été"),
+         QStringLiteral("hiver €"), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><C><E>hiver &#x20AC;</E></C>"},
+        {"latin1 in other letters", "<?xml version='1.0' encoding='Latin1'?><C><E>\xE9</E></C>", QStringLiteral("é"),
+         QStringLiteral("è"), "<?xml version='1.0' encoding='Latin1'?><C><E>\xE8</E></C>"},
+        {"windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><C><E>\x80 \x92</E></C>",
+         QStringLiteral("€ ’"), QStringLiteral("€ Ł"), "<?xml version=\"1.0\" encoding=\"windows-1252\"?><C><E>\x80 &#x141;</E></C>"},
+    };
+    for (const Case& c : cases) {
+        XmlDocument document = parsed(c.bytes);
+        const pugi::xml_node element = document.root().child("E");
+        EXPECT_EQ(xml::text(element), c.text) << c.name;
+        xml::setText(element, c.changedTo);
+        EXPECT_EQ(document.serialize(), c.changedBytes) << c.name;
+    }
+}
+
+TEST(XmlFile, UnusableFilesNameTheProblemAndItsPlace)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"empty", "", "The file is empty."},
+        {"only blanks", "  \n", "holds no XML element"},
+        {"tags that do not match", "<?xml version=\"1.0\"?>\n<Configuration>\n  <Conf>\n</Configuration>\n",
+         "line 4, column 3: Start-end tags mismatch."},
+        {"an unclosed attribute", "<Configuration>\n  <Conf a=\"1/>\n</Configuration>", "line 2"},
+        {"text after the root", "<Configuration/>\ntrailing", "line 2, column 1"},
+        {"Latin-1 bytes without declaration", "<Configuration>\n  <E>\xE9t\xE9</E>\n</Configuration>",
+         "line 2, column 6: this byte is not UTF-8"},
+        {"an encoding the program cannot read", "<?xml version=\"1.0\" encoding=\"EBCDIC\"?><C/>", "\"EBCDIC\""},
+        {"UTF-16", QByteArray("\xFF\xFE<\0C\0/\0>\0", 10), "UTF-16"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(parseProblem(c.bytes).contains(QString::fromUtf8(c.expected)))
+            << c.name << ": " << parseProblem(c.bytes).toStdString();
+    }
+}
+
+TEST(XmlFile, AnErrorMessageNamesTheFile)
+{
+    const ConfigError error{ConfigError::Step::Load, QStringLiteral("/home/op/vantrel/config.xml"),
+                            QStringLiteral("line 4, column 3: Start-end tags mismatch.")};
+    EXPECT_TRUE(error.message().contains(QStringLiteral("/home/op/vantrel/config.xml")));
+    EXPECT_TRUE(error.message().contains(QStringLiteral("line 4, column 3")));
+    const ConfigError save{ConfigError::Step::Save, QStringLiteral("/x/config.xml"), QStringLiteral("Disk full")};
+    EXPECT_TRUE(save.message().contains(QStringLiteral("previous contents")));
+}
+
+namespace {
+
+// Writes half of the data, then fails as a full disk does.
+class HalfWayFailingWriter : public AtomicFileWriter {
+protected:
+    bool writeData(QSaveFile& file, const QByteArray& data) override
+    {
+        (void)file.write(data.left(data.size() / 2));
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(AtomicFileWriter, ASaveThatFailsHalfWayLeavesThePreviousFileWhole)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("config.xml"));
+    const QByteArray old = readBytes(shippedConfigPath());
+    writeBytes(path, old);
+
+    HalfWayFailingWriter failing;
+    EXPECT_FALSE(failing.replaceFile(path, QByteArray(100000, 'x')).isEmpty());
+    EXPECT_EQ(readBytes(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("config.xml")})
+        << "no temporary file is left behind";
+
+    AtomicFileWriter writer;
+    EXPECT_TRUE(writer.replaceFile(path, "<Configuration/>").isEmpty());
+    EXPECT_EQ(readBytes(path), QByteArray("<Configuration/>"));
+}
+
+TEST(AtomicFileWriter, AReadOnlyFileIsNotReplaced)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("config.xml"));
+    writeBytes(path, "<Configuration/>");
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    if (QFileInfo(path).isWritable()) {
+        GTEST_SKIP() << "running with rights that ignore file permissions";
+    }
+    AtomicFileWriter writer;
+    EXPECT_FALSE(writer.replaceFile(path, "<Configuration><X/></Configuration>").isEmpty());
+    EXPECT_EQ(readBytes(path), QByteArray("<Configuration/>"));
+}
+
+TEST_F(StoreFixture, AStoreSaveThatFailsHalfWayLeavesConfigWhole)
+{
+    copyConfigFrom(shippedConfigPath());
+    const QByteArray before = configBytes();
+    ConfigStore failingStore(ProgramFolder(dir.path()), prompter, std::make_unique<HalfWayFailingWriter>());
+    EXPECT_FALSE(failingStore.ecritConf(QStringLiteral("OF_ETE_HIVER"), QStringLiteral("30")));
+    EXPECT_EQ(configBytes(), before);
+    EXPECT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(failingStore.litConf(QStringLiteral("OF_ETE_HIVER")).toNumber(), 60);
+}
