@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 
 namespace vantrel::core::config {
 
@@ -186,7 +187,15 @@ std::size_t firstInvalidUtf8(std::string_view data)
 {
     std::size_t i = 0;
     while (i < data.size()) {
-        // Plain ASCII runs are the common case.
+        // Plain ASCII runs are the common case: eight bytes at a time.
+        if (i + 8 <= data.size()) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, data.data() + i, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         if (static_cast<unsigned char>(data[i]) < 0x80) {
             ++i;
             continue;

@@ -130,6 +130,19 @@ bool writtenWithEndTag(std::string_view text, std::size_t nameOffset)
     return false;
 }
 
+// Whether text may hold an element written <Name></Name>: a start tag
+// directly followed by an end tag (after an end tag, "></" is common).
+bool mayHoldEmptyElementWithEndTag(std::string_view text)
+{
+    for (std::size_t at = text.find("></"); at != std::string_view::npos; at = text.find("></", at + 3)) {
+        const std::size_t open = text.rfind('<', at);
+        if (open != std::string_view::npos && open + 1 < text.size() && text[open + 1] != '/') {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Empty elements keep the form they were written in: an element written
 // <Name></Name> gets an empty text node, which is written back that way.
 void keepEmptyElementForms(pugi::xml_node node, std::string_view text)
@@ -238,8 +251,8 @@ std::variant<XmlDocument, ConfigError> parseXml(const QByteArray& bytes, const Q
         if (writtenWithEndTag(text, nameOffset)) {
             document.root().append_child(pugi::node_pcdata);
         }
-    } else {
-        keepEmptyElementForms(root, text);
+    } else if (mayHoldEmptyElementWithEndTag(text)) {
+        keepEmptyElementForms(root, text); // only a file that has such elements pays the walk
     }
     document.prolog_.assign(text.substr(0, start));
     document.epilog_.assign(text.substr(end));
