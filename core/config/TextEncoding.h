@@ -29,8 +29,8 @@ enum class TextEncoding { Utf8, Latin1, Windows1252, Ascii };
 // sequence, or npos when the whole of data is well-formed.
 [[nodiscard]] std::size_t firstInvalidUtf8(std::string_view data);
 
-// data, in the given 8-bit encoding, as UTF-8. Ascii bytes above 0x7F are
-// taken as Latin-1.
+// data, in the given 8-bit encoding, as UTF-8 (Ascii data holds no byte
+// above 0x7F).
 [[nodiscard]] std::string eightBitToUtf8(std::string_view data, TextEncoding encoding);
 
 // utf8 in the given encoding. A character that the encoding cannot hold is

@@ -52,30 +52,15 @@ ConfigError loadError(const QString& path, const QString& problem)
     return ConfigError{ConfigError::Step::Load, path, problem};
 }
 
-// Where the root element ends in the parsed text: just after its end tag.
-std::size_t rootEnd(std::string_view text, const pugi::xml_node& root, std::size_t rootStart)
-{
-    const std::string endTag = std::string("</") + root.name();
-    const std::size_t tag = text.rfind(endTag);
-    if (tag != std::string_view::npos && tag > rootStart) {
-        const std::size_t close = text.find('>', tag);
-        if (close != std::string_view::npos) {
-            return close + 1;
-        }
-    }
-    // An empty root written as <Name/>: it ends at the last '>' of the file.
-    const std::size_t last = text.rfind('>');
-    return last == std::string_view::npos ? text.size() : last + 1;
-}
-
 bool isXmlSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// The offset of the first character of text (what follows the root
-// element) that is not a blank, a comment or a processing instruction, as
-// XML allows there; npos when there is none.
+// The offset of the first character of text (what stands before or after
+// the root element) that is not a blank, a comment, a processing
+// instruction or a document type declaration, as XML allows there; npos
+// when there is none. The parser itself passes over such stray text.
 std::size_t firstStrayCharacter(std::string_view text)
 {
     std::size_t i = 0;
@@ -84,27 +69,49 @@ std::size_t firstStrayCharacter(std::string_view text)
             ++i;
             continue;
         }
-        std::string_view close;
+        std::size_t end = std::string_view::npos;
         if (text.substr(i, 4) == "<!--") {
-            close = "-->";
+            end = text.find("-->", i + 4);
+            end = end == std::string_view::npos ? end : end + 3;
         } else if (text.substr(i, 2) == "<?") {
-            close = "?>";
-        } else {
-            return i;
+            end = text.find("?>", i + 2);
+            end = end == std::string_view::npos ? end : end + 2;
+        } else if (text.substr(i, 9) == "<!DOCTYPE") {
+            // Up to the '>' outside quotes and outside the internal subset.
+            int depth = 0;
+            for (std::size_t k = i + 9; k < text.size(); ++k) {
+                const char c = text[k];
+                if (c == '"' || c == '\'') {
+                    k = text.find(c, k + 1);
+                    if (k == std::string_view::npos) {
+                        break;
+                    }
+                } else if (c == '[') {
+                    ++depth;
+                } else if (c == ']') {
+                    --depth;
+                } else if (c == '>' && depth <= 0) {
+                    end = k + 1;
+                    break;
+                }
+            }
         }
-        const std::size_t end = text.find(close, i + 2);
         if (end == std::string_view::npos) {
             return i;
         }
-        i = end + close.size();
+        i = end;
     }
     return std::string_view::npos;
 }
 
-// Whether the start tag whose name begins at nameOffset is written
-// <Name ...></Name> rather than <Name .../>. The text parsed well, so the
-// tag is read without checks: the name, then attributes name="value".
-bool writtenWithEndTag(std::string_view text, std::size_t nameOffset)
+struct StartTag {
+    std::size_t end = std::string_view::npos; // just after its '>'
+    bool selfClosing = false;                 // written <Name .../>
+};
+
+// The start tag whose name begins at nameOffset. The text parsed well, so
+// the tag is read without checks: the name, then attributes name="value".
+StartTag startTag(std::string_view text, std::size_t nameOffset)
 {
     std::size_t i = nameOffset;
     while (i < text.size() && !isXmlSpace(text[i]) && text[i] != '/' && text[i] != '>') {
@@ -113,21 +120,53 @@ bool writtenWithEndTag(std::string_view text, std::size_t nameOffset)
     while (i < text.size()) {
         const char c = text[i];
         if (c == '>') {
-            return true;
+            return StartTag{i + 1, false};
         }
-        if (c == '/') {
-            return false;
+        if (c == '/' && i + 1 < text.size() && text[i + 1] == '>') {
+            return StartTag{i + 2, true};
         }
         if (c == '"' || c == '\'') {
             const std::size_t close = text.find(c, i + 1);
             if (close == std::string_view::npos) {
-                return false;
+                break;
             }
             i = close;
         }
         ++i;
     }
-    return false;
+    return {};
+}
+
+// Whether the element whose name begins at nameOffset is written
+// <Name ...></Name> rather than <Name .../>.
+bool writtenWithEndTag(std::string_view text, std::size_t nameOffset)
+{
+    const StartTag tag = startTag(text, nameOffset);
+    return tag.end != std::string_view::npos && !tag.selfClosing;
+}
+
+// Where the root element ends in the parsed text: just after its end tag,
+// before any comment or processing instruction that follows it.
+std::size_t rootEnd(std::string_view text, const pugi::xml_node& root, std::size_t nameOffset)
+{
+    const StartTag tag = startTag(text, nameOffset);
+    if (tag.end == std::string_view::npos) {
+        return text.size();
+    }
+    if (tag.selfClosing) {
+        return tag.end;
+    }
+    std::size_t limit = text.size();
+    if (const pugi::xml_node next = root.next_sibling(); next && next.offset_debug() > 0) {
+        limit = static_cast<std::size_t>(next.offset_debug());
+    }
+    const std::string endTag = std::string("</") + root.name();
+    const std::size_t at = text.substr(0, limit).rfind(endTag);
+    if (at == std::string_view::npos || at < tag.end) {
+        return tag.end;
+    }
+    const std::size_t close = text.find('>', at);
+    return close == std::string_view::npos ? text.size() : close + 1;
 }
 
 // Whether text may hold an element written <Name></Name>: a start tag
@@ -218,10 +257,24 @@ std::variant<XmlDocument, ConfigError> parseXml(const QByteArray& bytes, const Q
                                        .arg(lineAndColumn(text, bad)));
         }
     } else {
+        if (document.encoding_ == TextEncoding::Ascii) {
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                if (static_cast<unsigned char>(text[i]) >= 0x80) {
+                    return loadError(path, QStringLiteral("%1: this byte is not ASCII, the encoding that the file "
+                                                          "declares.")
+                                               .arg(lineAndColumn(text, i)));
+                }
+            }
+        }
         converted = eightBitToUtf8(text, document.encoding_);
         text = converted;
     }
 
+    // The parser would take a NUL character for the end of the text.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        return loadError(path, QStringLiteral("%1: a NUL character, which XML does not allow.")
+                                   .arg(lineAndColumn(text, nul)));
+    }
     const pugi::xml_parse_result result =
         document.dom_->load_buffer(text.data(), text.size(), kParseFlags, pugi::encoding_utf8);
     if (result.status == pugi::status_no_document_element) {
@@ -237,10 +290,22 @@ std::variant<XmlDocument, ConfigError> parseXml(const QByteArray& bytes, const Q
         return loadError(path, QStringLiteral("The file holds no XML element."));
     }
 
+    for (pugi::xml_node other = root.next_sibling(); other; other = other.next_sibling()) {
+        if (other.type() == pugi::node_element) {
+            return loadError(path, QStringLiteral("%1: a second element <%2> after the root element <%3>.")
+                                       .arg(lineAndColumn(text, static_cast<std::size_t>(other.offset_debug()) - 1),
+                                            QString::fromUtf8(other.name()), QString::fromUtf8(root.name())));
+        }
+    }
+
     // The name's offset is one past the '<' that opens the root element.
     const auto nameOffset = static_cast<std::size_t>(root.offset_debug());
     const std::size_t start = nameOffset > 0 ? nameOffset - 1 : 0;
-    const std::size_t end = rootEnd(text, root, start);
+    const std::size_t end = rootEnd(text, root, nameOffset);
+    if (const std::size_t stray = firstStrayCharacter(text.substr(0, start)); stray != std::string_view::npos) {
+        return loadError(path, QStringLiteral("%1: there is text before the root element <%2>.")
+                                   .arg(lineAndColumn(text, stray), QString::fromUtf8(root.name())));
+    }
     if (const std::size_t stray = firstStrayCharacter(text.substr(end)); stray != std::string_view::npos) {
         return loadError(path, QStringLiteral("%1: there is text after the end of the root element <%2>.")
                                    .arg(lineAndColumn(text, end + stray), QString::fromUtf8(root.name())));
