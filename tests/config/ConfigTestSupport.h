@@ -1,18 +1,17 @@
 #pragma once
 
-// Small pieces shared by the configuration tests: a prompter that records
-// the messages, a temporary program folder, and file helpers.
+// Small pieces shared by the configuration tests: a temporary program
+// folder with a store on it, a writer that counts saves, file helpers.
 
 #include "core/config/ConfigStore.h"
 #include "core/config/XmlFile.h"
 
-#include "core/services/Prompter.h"
+#include "tests/support/ScriptedPrompter.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
-#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -28,18 +27,6 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* os)
 }
 
 namespace vantrel::core::config::testing {
-
-class RecordingPrompter : public services::Prompter {
-public:
-    services::MessageResult message(const QString& text, const QString& /*title*/, services::MessageButtons /*buttons*/,
-                                    services::MessageIcon /*icon*/) override
-    {
-        messages << text;
-        return services::MessageResult::Ok;
-    }
-
-    QStringList messages;
-};
 
 // A writer that counts the saves and can be told to fail.
 class CountingWriter : public FileWriter {
@@ -108,7 +95,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    RecordingPrompter prompter;
+    vantrel::test::ScriptedPrompter prompter; // an unexpected message box fails the test
     CountingWriter* writer = nullptr;
 
 private:

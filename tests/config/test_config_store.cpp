@@ -65,7 +65,6 @@ TEST_F(ConfigStoreTest, SplashAndMaintenanceReadTheirTextAsBoolean)
         EXPECT_EQ(store().litSplash(), c.splash) << c.body;
         EXPECT_EQ(store().litMaintenance(), c.maintenance) << c.body;
     }
-    EXPECT_TRUE(prompter.messages.isEmpty());
 }
 
 TEST_F(ConfigStoreTest, LitConfigurationGivesTheTextOrTheBooleanFalse)
@@ -374,35 +373,31 @@ TEST_F(ConfigStoreTest, AProgramFileThatCannotBeLoadedLeavesConfigUnchanged)
     (void)store();
 
     for (const QString& file : {broken, foreign, path(QStringLiteral("missing.prg"))}) {
-        prompter.messages.clear();
+        prompter.expect(QFileInfo(file).fileName());
         EXPECT_FALSE(store().importeConfiguration(file));
-        ASSERT_EQ(prompter.messages.size(), 1) << file.toStdString();
-        EXPECT_TRUE(prompter.messages.front().contains(QFileInfo(file).fileName()));
+        EXPECT_EQ(prompter.pending(), 0U) << file.toStdString();
         EXPECT_EQ(configBytes(), before);
     }
+    EXPECT_EQ(prompter.shown().at(0).icon, vantrel::services::MessageIcon::Critical);
     EXPECT_EQ(writer->saves, 0);
 
     // Trying the same file again reports it again: the user asked again.
-    prompter.messages.clear();
+    prompter.expect(QStringLiteral("broken.prg"));
     EXPECT_FALSE(store().importeConfiguration(broken));
-    EXPECT_EQ(prompter.messages.size(), 1);
 }
 
 // --- Unusable config.xml --------------------------------------------------------------------
 
 TEST_F(ConfigStoreTest, AMissingOrMalformedConfigIsReportedOnceWithItsLocation)
 {
+    prompter.expect(configPath());
     EXPECT_FALSE(store().check());
-    ASSERT_EQ(prompter.messages.size(), 1);
-    EXPECT_TRUE(prompter.messages.front().contains(QStringLiteral("config.xml")));
-    EXPECT_TRUE(prompter.messages.front().contains(QStringLiteral("does not exist")));
+    EXPECT_TRUE(prompter.shown().back().text.contains(QStringLiteral("does not exist")));
 
-    prompter.messages.clear();
     writeConfig("<?xml version=\"1.0\"?>\n<Configuration>\n  <Splash>1</Splash>\n  <Conf>\n</Configuration>\n");
     const QByteArray broken = configBytes();
+    prompter.expect(QStringLiteral("line 5, column 3: Start-end tags mismatch"));
     EXPECT_FALSE(store().check());
-    ASSERT_EQ(prompter.messages.size(), 1);
-    EXPECT_TRUE(prompter.messages.front().contains(QStringLiteral("line 5, column 3"))) << prompter.messages.front().toStdString();
 
     // Every later access fails quietly with its default and writes nothing.
     Traduction traduction(store());
@@ -415,7 +410,7 @@ TEST_F(ConfigStoreTest, AMissingOrMalformedConfigIsReportedOnceWithItsLocation)
     store().remplitListe(QStringLiteral("English"), QStringLiteral("ListeMois"), list);
     store().remplitListeLangues(list, QStringLiteral("English"));
     EXPECT_EQ(list.count(), 1);
-    EXPECT_EQ(prompter.messages.size(), 1) << "one message, not one per access";
+    EXPECT_EQ(prompter.count(), 2U) << "one message, not one per access";
     EXPECT_EQ(configBytes(), broken);
     EXPECT_EQ(writer->saves, 0);
 
@@ -423,16 +418,15 @@ TEST_F(ConfigStoreTest, AMissingOrMalformedConfigIsReportedOnceWithItsLocation)
     copyConfigFrom(testDataPath("small.xml"));
     EXPECT_TRUE(store().check());
     writeConfig(broken);
+    prompter.expect(QStringLiteral("line 5, column 3"));
     EXPECT_FALSE(store().check());
-    EXPECT_EQ(prompter.messages.size(), 2);
 }
 
 TEST_F(ConfigStoreTest, AConfigWhoseRootIsNotConfigurationIsRefused)
 {
     writeConfig("<?xml version=\"1.0\"?><Settings><Splash>0</Splash></Settings>");
+    prompter.expect(QStringLiteral("<Settings>"));
     EXPECT_FALSE(store().check());
-    ASSERT_EQ(prompter.messages.size(), 1);
-    EXPECT_TRUE(prompter.messages.front().contains(QStringLiteral("<Settings>")));
 }
 
 TEST_F(ConfigStoreTest, AFailedSaveIsReportedOnceAndLeavesTheFile)
@@ -442,11 +436,11 @@ TEST_F(ConfigStoreTest, AFailedSaveIsReportedOnceAndLeavesTheFile)
     (void)store();
     writer->failWith = QStringLiteral("No space left on device");
 
+    prompter.expect(QStringLiteral("No space left on device"));
     EXPECT_FALSE(store().ecritConf(QStringLiteral("OF_ETE_HIVER"), QStringLiteral("30")));
     EXPECT_FALSE(store().ecritConfiguration(QStringLiteral("Langue"), QStringLiteral("Français")));
-    ASSERT_EQ(prompter.messages.size(), 1);
-    EXPECT_TRUE(prompter.messages.front().contains(QStringLiteral("No space left on device")));
-    EXPECT_TRUE(prompter.messages.front().contains(QStringLiteral("config.xml")));
+    EXPECT_EQ(prompter.count(), 1U);
+    EXPECT_TRUE(prompter.shown().front().text.contains(configPath()));
     EXPECT_EQ(configBytes(), before);
     ASSERT_TRUE(store().lastFailure());
     EXPECT_EQ(store().lastFailure()->step, ConfigError::Step::Save);
@@ -454,6 +448,6 @@ TEST_F(ConfigStoreTest, AFailedSaveIsReportedOnceAndLeavesTheFile)
     writer->failWith.clear();
     EXPECT_TRUE(store().ecritConf(QStringLiteral("OF_ETE_HIVER"), QStringLiteral("30")));
     writer->failWith = QStringLiteral("No space left on device");
+    prompter.expect(QStringLiteral("No space left on device")); // after a good save, a new failure is shown
     EXPECT_FALSE(store().ecritConf(QStringLiteral("OF_ETE_HIVER"), QStringLiteral("45")));
-    EXPECT_EQ(prompter.messages.size(), 2) << "after a good save, a new failure is shown";
 }

@@ -93,7 +93,6 @@ TEST_F(ShippedConfigTest, HoldsEverySection)
         EXPECT_TRUE(document->root().child(section)) << section;
     }
     EXPECT_FALSE(document->root().child("CONDITIONS").first_child()) << "no program is shipped";
-    EXPECT_EQ(prompter.messages, QStringList());
 }
 
 TEST_F(ShippedConfigTest, EveryCaptionAndMessageIsTranslatedInBothLanguages)

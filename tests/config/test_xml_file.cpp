@@ -173,8 +173,8 @@ TEST_F(StoreFixture, AStoreSaveThatFailsHalfWayLeavesConfigWhole)
     copyConfigFrom(shippedConfigPath());
     const QByteArray before = configBytes();
     ConfigStore failingStore(ProgramFolder(dir.path()), prompter, std::make_unique<HalfWayFailingWriter>());
+    prompter.expect(QStringLiteral("cannot be saved"));
     EXPECT_FALSE(failingStore.ecritConf(QStringLiteral("OF_ETE_HIVER"), QStringLiteral("30")));
     EXPECT_EQ(configBytes(), before);
-    EXPECT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(failingStore.litConf(QStringLiteral("OF_ETE_HIVER")).toNumber(), 60);
 }
