@@ -1,0 +1,94 @@
+#pragma once
+
+// Sends the output program to the device, which replaces the program it
+// stores: the device clock first (flag 255), then one start request with
+// the output's default state, then, in program order, one condition
+// request per condition followed by the time requests of its day mode:
+//
+//   day code 0 (JOUR_AUCUN)    none
+//   day code 11 (JOUR_PLAGE)   HORAIRE_DEBUT, HORAIRE_FIN
+//   day code 12 (JOUR_CYCLE)   HORAIRE_CYCLE
+//   any other day code         HORAIRE_DEBUT
+//
+// No request marks the end. Before anything is sent every request is built
+// and checked: a value that does not fit its byte, a state other than
+// Close (0) or Open (1), or more conditions than the condition number can
+// count refuse the whole program with a message that names the condition
+// and the value; nothing is sent then. The transfer stops at the first
+// exchange that fails (no reply, or a reply that keeps failing its CRC);
+// the device then keeps the clock and the part of the program it received.
+
+#include "core/config/ListControl.h"
+#include "core/link/MultiUsb.h"
+#include "core/requests/DeviceRequests.h"
+#include "core/services/Prompter.h"
+#include "core/services/Translator.h"
+#include "programming/model/Conditions.h"
+#include "programming/storage/ProgramStore.h"
+#include "programming/transfer/ClockRequest.h"
+
+#include <QString>
+
+#include <functional>
+#include <variant>
+#include <vector>
+
+namespace vantrel::programming {
+
+// Most conditions one transfer can carry: their number goes in one byte.
+inline constexpr int kMaxConditions = 256;
+
+enum class [[nodiscard]] ResultatEnvoi {
+    Envoye,         // every request was answered
+    Annule,         // the user cancelled; nothing was sent
+    NonConnecte,    // the last exchange had failed already; nothing was sent
+    Refuse,         // the program cannot be encoded; nothing was sent
+    EchecExchange,  // an exchange failed; the device holds part of the program
+};
+
+// True only when the whole program reached the device.
+[[nodiscard]] constexpr bool envoye(ResultatEnvoi result) { return result == ResultatEnvoi::Envoye; }
+
+// Why a program cannot be sent: the condition (1-based; 0 for the start
+// request), its name, and what does not fit.
+struct RefusEnvoi {
+    int condition = 0;
+    QString nom;
+    QString member; // the member whose value does not fit, as the editor names it
+    double value = 0;
+    QString rule;   // what the value must be
+};
+
+// The requests of a transfer after the clock request, in the order they
+// are sent, or why the program cannot be sent. defaultState is the
+// output's default state.
+[[nodiscard]] std::variant<std::vector<core::TrameRequete>, RefusEnvoi> programRequests(const Conditions& program,
+                                                                                      int defaultState);
+
+class ProgramTransfer {
+public:
+    // listeLangues: the main window's language list, whose first entry is
+    // the language under which the default state is kept. activeEcrire:
+    // enables the main window's write button (after a cancel).
+    ProgramTransfer(core::DeviceRequests& requests, ClockRequest& clock, ProgramStore& store,
+                    services::Prompter& prompter, services::Texts texts,
+                    const core::config::ListControl& listeLangues, std::function<void()> activeEcrire);
+
+    // Asks for confirmation, then sends program. Holds the link busy for
+    // the whole sequence.
+    ResultatEnvoi envoiConditions(const Conditions& program);
+
+private:
+    [[nodiscard]] bool lastExchangeFailed() const;
+    void showRefusal(const RefusEnvoi& refusal);
+
+    core::DeviceRequests& requests_;
+    ClockRequest& clock_;
+    ProgramStore& store_;
+    services::Prompter& prompter_;
+    services::Texts texts_;
+    const core::config::ListControl& listeLangues_;
+    std::function<void()> activeEcrire_;
+};
+
+} // namespace vantrel::programming
