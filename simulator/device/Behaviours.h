@@ -4,7 +4,9 @@
 //
 // - ProgramHandler: the program transfer and the manual action
 //   (CMD_DEBUT_PROGRAMME 0x02, CMD_CONDITION 0x03, CMD_HORAIRE 0x1F,
-//   CMD_ACTION_MANUELLE 0x04). The default acknowledges every request
+//   CMD_ACTION_MANUELLE 0x04), told also of every clock setting (CMD_MAH,
+//   whose byte 8 flags the start of a transfer) and of every start of the
+//   firmware (its RAM is lost). The default acknowledges every request
 //   with an 8-byte reply and changes nothing.
 // - BootLoader: what the device does with a write that is no device
 //   request (the raw bootload command) while its firmware runs, what it
@@ -45,6 +47,12 @@ public:
     // appends the CRC), or nullopt for no reply.
     virtual std::optional<std::vector<std::uint8_t>> handle(Device& device,
                                                             std::span<const std::uint8_t, 16> request) = 0;
+
+    // The running firmware answered a CMD_MAH whose byte 8 is flag.
+    virtual void onClockSet(Device& device, std::uint8_t flag);
+
+    // The firmware starts (after a reset, a power cycle or a restart).
+    virtual void onStart(Device& device);
 };
 
 class BootLoader {

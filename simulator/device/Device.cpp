@@ -87,6 +87,9 @@ const char* modeName(DeviceMode mode)
     return "firmware";
 }
 
+void ProgramHandler::onClockSet(Device&, std::uint8_t) {}
+void ProgramHandler::onStart(Device&) {}
+
 DeviceMode BootLoader::startMode(Device&) { return DeviceMode::Firmware; }
 void BootLoader::onFirmwareRawWrite(Device&, std::span<const std::uint8_t>) {}
 void BootLoader::onWrite(Device&, std::span<const std::uint8_t>) {}
@@ -261,6 +264,7 @@ void Device::handleRequest(std::span<const std::uint8_t, 16> request)
         const auto ms = msFromCivil(2000 + request[7], request[6], request[5], request[2], request[3], request[4]);
         if (ms && request[7] <= 99)
             setClockMs(*ms);
+        program_->onClockSet(*this, request[8]);
         break;
     }
     case proto::CMD_DEBUT_PROGRAMME:
@@ -368,6 +372,8 @@ void Device::start()
     // counts the reason of the start.
     std::copy_n(eeprom_.begin() + proto::EE_COMPTEURS, proto::kCounterCount, counters_.begin());
     mode_ = bootLoader_->startMode(*this);
+    if (mode_ == DeviceMode::Firmware)
+        program_->onStart(*this);
     if (startCounter_ && mode_ == DeviceMode::Firmware)
         countEvent(*startCounter_);
     startCounter_.reset();

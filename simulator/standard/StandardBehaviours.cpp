@@ -1,14 +1,14 @@
 #include "simulator/standard/StandardBehaviours.h"
 
 #include "simulator/bootloader/SimulatedBootLoader.h"
+#include "simulator/program/SimulatedProgram.h"
 
 namespace vantrel::sim {
 
 Behaviours standardBehaviours()
 {
     Behaviours behaviours;
-    // The program transfer: for now every device acknowledges its requests
-    // (AcknowledgingProgramHandler, the default).
+    behaviours.programHandler = [] { return std::make_unique<SimulatedProgram>(); };
     behaviours.bootLoader = [] { return std::make_unique<SimulatedBootLoader>(); };
     return behaviours;
 }
