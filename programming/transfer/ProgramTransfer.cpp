@@ -139,7 +139,9 @@ bool ProgramTransfer::lastExchangeFailed() const
 
 void ProgramTransfer::showRefusal(const RefusEnvoi& refusal)
 {
-    const QString value = QLocale().toString(refusal.value, 'g', 15);
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const QString value = locale.toString(refusal.value, 'g', 15);
     QString text;
     if (refusal.condition == 0) {
         text = texts_(QStringLiteral("The program cannot be sent: the %1 of the output is %2, and %3."))
