@@ -79,17 +79,13 @@ public:
         return read.value;
     }
 
-    // The signed word at address (low byte) and address + 1.
+    // The signed word at address (low byte) and address + 1, read as two
+    // bytes so that the walk stops at the first one that fails.
     std::int16_t word(int address)
     {
-        if (stopped())
-            return 0;
-        const auto read = requests_.litEEpromMot(address);
-        if (!read.ok) {
-            stop_ = Stop::Failed;
-            return 0;
-        }
-        return static_cast<std::int16_t>(read.value);
+        const int low = byte(address);
+        const int high = byte(address + 1);
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(low + 256 * high));
     }
 
 private:
