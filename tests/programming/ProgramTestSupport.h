@@ -5,12 +5,14 @@
 
 #include "programming/model/Condition.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <ostream>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QLocale& locale, std::ostream* os) { *os << locale.name().toStdString(); }
 QT_END_NAMESPACE
 
 namespace vantrel::programming {
