@@ -1,5 +1,6 @@
 #include "programming/transfer/ProgramTransfer.h"
 
+#include "core/clock/DeviceClock.h"
 #include "core/link/LinkBytes.h"
 #include "core/protocol/DeviceProtocol.h"
 #include "core/requests/General.h"
@@ -123,10 +124,10 @@ std::variant<std::vector<core::TrameRequete>, RefusEnvoi> programRequests(const 
     return requests;
 }
 
-ProgramTransfer::ProgramTransfer(core::DeviceRequests& requests, ClockRequest& clock, ProgramStore& store,
+ProgramTransfer::ProgramTransfer(core::DeviceRequests& requests, ClockRequest mah, ProgramStore& store,
                                  services::Prompter& prompter, services::Texts texts,
                                  const core::config::ListControl& listeLangues, std::function<void()> activeEcrire)
-    : requests_(requests), clock_(clock), store_(store), prompter_(prompter), texts_(std::move(texts)),
+    : requests_(requests), mah_(std::move(mah)), store_(store), prompter_(prompter), texts_(std::move(texts)),
       listeLangues_(listeLangues), activeEcrire_(std::move(activeEcrire))
 {
 }
@@ -179,7 +180,7 @@ ResultatEnvoi ProgramTransfer::envoiConditions(const Conditions& program)
     if (requests_.state().timeOut)
         return ResultatEnvoi::NonConnecte;
 
-    clock_.mah(255);
+    mah_(core::kFlagTransfertProgramme);
     if (lastExchangeFailed())
         return ResultatEnvoi::EchecExchange;
     core::TrameReponse reply;

@@ -25,10 +25,10 @@
 #include "core/services/Translator.h"
 #include "programming/model/Conditions.h"
 #include "programming/storage/ProgramStore.h"
-#include "programming/transfer/ClockRequest.h"
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <variant>
 #include <vector>
@@ -65,12 +65,18 @@ struct RefusEnvoi {
 [[nodiscard]] std::variant<std::vector<core::TrameRequete>, RefusEnvoi> programRequests(const Conditions& program,
                                                                                       int defaultState);
 
+// The clock request that opens a transfer: the device clock set from the
+// PC clock (MAH) with the programming flag it is given (255 here). The main
+// window passes its own, which also shows the PC reading; the outcome shows
+// in the connection state's flags, as for every exchange.
+using ClockRequest = std::function<void(std::uint8_t flagProgrammation)>;
+
 class ProgramTransfer {
 public:
     // listeLangues: the main window's language list, whose first entry is
     // the language under which the default state is kept. activeEcrire:
-    // enables the main window's write button (after a cancel).
-    ProgramTransfer(core::DeviceRequests& requests, ClockRequest& clock, ProgramStore& store,
+    // enables the main window's write button (after a cancel or a refusal).
+    ProgramTransfer(core::DeviceRequests& requests, ClockRequest mah, ProgramStore& store,
                     services::Prompter& prompter, services::Texts texts,
                     const core::config::ListControl& listeLangues, std::function<void()> activeEcrire);
 
@@ -83,7 +89,7 @@ private:
     void showRefusal(const RefusEnvoi& refusal);
 
     core::DeviceRequests& requests_;
-    ClockRequest& clock_;
+    ClockRequest mah_;
     ProgramStore& store_;
     services::Prompter& prompter_;
     services::Texts texts_;

@@ -5,6 +5,7 @@
 // request procedures, on virtual time. The device can be given its first
 // EEPROM bytes and faults; its frames are traced.
 
+#include "core/clock/DeviceClock.h"
 #include "core/config/MemoryListControl.h"
 #include "core/requests/DeviceRequests.h"
 #include "programming/storage/ProgramStore.h"
@@ -13,7 +14,6 @@
 #include "simulator/standard/StandardBehaviours.h"
 #include "tests/config/ConfigTestSupport.h"
 #include "tests/programming/ProgramTestSupport.h"
-#include "tests/programming/TestClockRequest.h"
 #include "tests/support/PassThroughTranslator.h"
 #include "tests/support/VirtualClock.h"
 
@@ -30,6 +30,7 @@ protected:
     // The device, with bytes laid over its first EEPROM image from address.
     void makeDevice(std::uint16_t address = 0, const std::vector<std::uint8_t>& bytes = {})
     {
+        deviceClock.reset();
         requests.reset();
         link.reset();
         usb.reset();
@@ -47,7 +48,7 @@ protected:
         usb = std::make_unique<sim::InProcessUsb>(*simulator);
         link = std::make_unique<core::MultiUsb>(*usb, state, clock, prompter);
         requests = std::make_unique<core::DeviceRequests>(*link, texts(), clock);
-        mah = std::make_unique<TestClockRequest>(*requests, clock);
+        deviceClock = std::make_unique<core::DeviceClock>(*requests, clock);
         clock.setOnAdvance([this](std::chrono::milliseconds d) { simTime.advance(d); });
     }
 
@@ -100,7 +101,10 @@ protected:
     core::config::MemoryListControl sorties;  // its outputs list
     std::unique_ptr<core::MultiUsb> link;
     std::unique_ptr<core::DeviceRequests> requests;
-    std::unique_ptr<TestClockRequest> mah;
+    std::unique_ptr<core::DeviceClock> deviceClock;
+
+    // The main window's MAH, as the transfer calls it.
+    void mah(std::uint8_t flag) { (void)deviceClock->mah(flag); }
 
 private:
     std::unique_ptr<ProgramStore> programs_;

@@ -52,7 +52,7 @@ protected:
     // Sends program, confirming it; failure: the message box expected then.
     ResultatEnvoi send(const Conditions& program, const QString& failure = QString())
     {
-        ProgramTransfer transfer(*requests, *mah, programs(), prompter, texts(), langues, [] {});
+        ProgramTransfer transfer(*requests, [this](std::uint8_t flag) { mah(flag); }, programs(), prompter, texts(), langues, [] {});
         prompter.expect(QStringLiteral("The program and settings in the device will be overwritten"));
         if (!failure.isEmpty())
             prompter.expect(failure);

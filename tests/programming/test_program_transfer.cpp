@@ -5,10 +5,10 @@
 
 #include "programming/transfer/ProgramTransfer.h"
 
+#include "core/clock/DeviceClock.h"
 #include "core/config/MemoryListControl.h"
 #include "tests/config/ConfigTestSupport.h"
 #include "tests/programming/ProgramTestSupport.h"
-#include "tests/programming/TestClockRequest.h"
 #include "tests/support/PassThroughTranslator.h"
 #include "tests/support/ScriptedUsb.h"
 #include "tests/support/VirtualClock.h"
@@ -86,9 +86,15 @@ protected:
     int ecrireEnabled = 0;
     core::MultiUsb link{usb, state, clock, prompter};
     core::DeviceRequests requests{link, services::Texts(translator, [this] { return langues.text(); }), clock};
-    test::TestClockRequest mah{requests, clock};
+    core::DeviceClock deviceClock{requests, clock};
+    std::vector<std::uint8_t> flags; // of every MAH
     ProgramStore programs{store()};
-    ProgramTransfer transfer{requests, mah, programs, prompter, services::Texts(translator, [this] { return langues.text(); }),
+    ProgramTransfer transfer{requests,
+                             [this](std::uint8_t flag) {
+                                 flags.push_back(flag);
+                                 (void)deviceClock.mah(flag);
+                             },
+                             programs, prompter, services::Texts(translator, [this] { return langues.text(); }),
                              langues, [this] { ++ecrireEnabled; }};
 };
 
@@ -149,7 +155,7 @@ TEST_F(TransferTest, RequestsPerDayMode)
         expected.insert(expected.end(), c.requests.begin(), c.requests.end());
         EXPECT_THAT(sentHeads(), ElementsAreArray(expected));
     }
-    EXPECT_THAT(mah.flags, ::testing::Each(255));
+    EXPECT_THAT(flags, ::testing::Each(255));
     EXPECT_EQ(ecrireEnabled, 0);
 }
 
