@@ -1,0 +1,54 @@
+#pragma once
+
+// The loader's parameter file: Flashwright.INI in the program folder, in
+// the profile format (platform/profile). Every read opens the file anew.
+// Values are read whole. The numbers that the run depends on are read
+// through number(), which names the file, the line, the section and the
+// key when a value is missing or out of its range.
+
+#include "platform/profile/ProfileFile.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace flashwright {
+
+// The program's title, and so the parameter file's base name.
+inline constexpr const char* kIniBaseName = "Flashwright";
+
+class ParameterFile {
+public:
+    // The file baseName + ".INI" in folder.
+    explicit ParameterFile(std::filesystem::path folder, std::string baseName = kIniBaseName);
+
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+    [[nodiscard]] const std::string& baseName() const { return baseName_; }
+
+    // True when the file cannot be opened for reading, for whatever reason.
+    [[nodiscard]] bool iniFileMissing() const;
+
+    // The value of key in section, whole; empty when the file, the section
+    // or the key is absent, or the value is empty.
+    [[nodiscard]] std::string getIniValue(std::string_view section, std::string_view key) const;
+
+    // The value and its line, when the key is there.
+    [[nodiscard]] std::optional<vantrel::platform::ProfileValue> entry(std::string_view section,
+                                                                       std::string_view key) const;
+
+    enum class Base { Decimal, Hexadecimal };
+    // A number within lo..hi, or the message that says why the key cannot
+    // be used: "<path>, line 12: key CMDLEN of section [VANTREL] is "abc",
+    // not a number from 0 to 51", or "... has no key CMDLEN".
+    [[nodiscard]] std::variant<std::int64_t, std::string> number(std::string_view section, std::string_view key,
+                                                                 Base base, std::int64_t lo, std::int64_t hi) const;
+
+private:
+    std::filesystem::path path_;
+    std::string baseName_;
+};
+
+} // namespace flashwright
