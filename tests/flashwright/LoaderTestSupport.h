@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,13 +54,13 @@ public:
             if (at != std::string::npos)
                 text.replace(at, from.size(), to);
         }
-        writeAll(dir_ / "Flashwright.INI", text + "\n" + appended);
+        writeAll(*dir_ / "Flashwright.INI", text + "\n" + appended);
     }
-    [[nodiscard]] const std::filesystem::path& path() const { return dir_.path(); }
-    [[nodiscard]] std::filesystem::path operator/(const std::string& name) const { return dir_ / name; }
+    [[nodiscard]] const std::filesystem::path& path() const { return dir_->path(); }
+    [[nodiscard]] std::filesystem::path operator/(const std::string& name) const { return *dir_ / name; }
 
 private:
-    TempDir dir_;
+    std::unique_ptr<TempDir> dir_ = std::make_unique<TempDir>();
 };
 
 } // namespace flashwright::test

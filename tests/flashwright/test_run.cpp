@@ -1,0 +1,463 @@
+// The programming run against the simulated device: the whole road with
+// Vantrel's command line, the failures that must stop it (each leaving a
+// device that a second run can finish), identify-only, the configuration
+// bytes per device, and the loops.
+
+#include "tests/flashwright/RunFixture.h"
+
+namespace flashwright {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Box;
+using vantrel::services::MessageIcon;
+using vantrel::sim::BootFault;
+using vantrel::sim::BootFaultEffect;
+using vantrel::sim::BootOperation;
+using vantrel::sim::DeviceMode;
+
+using Run = ProgrammingRun;
+
+Box box(const QString& text, MessageIcon icon)
+{
+    return {text, icon};
+}
+
+const Box kComplete = box(QStringLiteral("Programming complete."), MessageIcon::Information);
+
+class RunTest : public test::RunFixture {
+protected:
+    // The flash as a finished programming leaves it: the image in the
+    // program range, 0xFF elsewhere in it, the run marker in its last row.
+    void expectProgrammed(const test::Image& image) const
+    {
+        const auto& flash = memory().flash();
+        for (std::uint32_t a = 0x0200; a <= 0x7FFF; ++a) {
+            const auto it = image.program.find(a);
+            const std::uint8_t expected = a >= 0x7FF0 ? 0x55 : it != image.program.end() ? it->second : 0xFF;
+            ASSERT_EQ(flash[a], expected) << "at 0x" << std::hex << a;
+        }
+    }
+};
+
+TEST_F(RunTest, VantrelsCommandLineProgramsTheDeviceWhichThenRunsTheNewVersion)
+{
+    const test::Image image = test::firmwareImage();
+    const std::string path = writeImage(image.text);
+    const auto configBefore = memory().config();
+
+    EXPECT_EQ(runLoader(vantrelLine(path)), RunOutcome::Completed);
+
+    EXPECT_EQ(view.statuses, (std::vector<QString>{Run::kStatusLoading, Run::kStatusStarting, Run::kStatusWaiting,
+                                                   Run::kStatusConfig, Run::kStatusErasing, Run::kStatusProgramming,
+                                                   Run::kStatusLeaving}));
+    EXPECT_EQ(shown(), std::vector<Box>{kComplete});
+    EXPECT_TRUE(view.progressShown);
+    EXPECT_EQ(view.lastValue, view.maximum);  // the last row written
+    // The bootload command: value, guard, version 2.70, product 0, loader 42.
+    ASSERT_FALSE(counting->rawSent.empty());
+    EXPECT_EQ(counting->rawSent[0], (std::vector<std::uint8_t>{23, 0x42, 0x4C, 0x44, 2, 70, 0, 42, 0}));
+    EXPECT_EQ(counting->openTimeouts, (std::vector<std::int32_t>{250, 150}));
+    // The only wait: 1 to 2 seconds for the device to restart into its boot loader.
+    EXPECT_EQ(clock.waits(), std::vector<std::chrono::milliseconds>{2000ms});
+
+    expectProgrammed(image);
+    EXPECT_TRUE(counting->configWrites.empty()) << "VANTREL has no configuration bytes to write";
+    EXPECT_EQ(memory().config(), configBefore);
+    const std::vector<std::pair<std::uint32_t, std::uint8_t>> runMode{{0xFF, 0x00}, {0x7FFF, 0x00}};
+    EXPECT_EQ(counting->eepromWrites, runMode);
+    EXPECT_EQ(test::readAll(folder / "config.txt").substr(0, 55),
+              "300000 00 0C 1F 1E FF FF FF FF FF FF FF FF FF FF FF FF ");
+
+    EXPECT_EQ(sim->device().mode(), DeviceMode::BootLoader);
+    powerCycle();
+    EXPECT_EQ(sim->device().mode(), DeviceMode::Firmware);
+    EXPECT_EQ(firmwareVersion(), (std::vector<std::uint8_t>{2, 70}));
+}
+
+TEST_F(RunTest, RefusalOfTheBootloadCommandShowsTheDevicesVersions)
+{
+    struct Case {
+        vantrel::sim::FirmwareVersion firmware;
+        const char* current;
+    };
+    for (const Case& c : {Case{{2, 14, 0}, "2.14"}, Case{{2, 7, 0}, "2.07"}}) {
+        SCOPED_TRACE(c.current);
+        auto setup = deviceSetup();
+        setup.firmware = c.firmware;
+        setup.bootload.requiredLoaderMajor = 2;
+        setup.bootload.requiredLoaderMinor = 5;
+        makeDevice(setup);
+        prompter.clearShown();
+        const std::string path = writeImage(test::firmwareImage().text);
+
+        EXPECT_EQ(runLoader(vantrelLine(path)), RunOutcome::Failed);
+
+        const QString text = QStringLiteral("Device refused to enter bootload: you are trying to\r\n"
+                                            "install an older, incompatible firmware version, OR\r\n"
+                                            "you are using an incompatible version of this program.\r\n"
+                                            "Current version is %1\r\n"
+                                            "Product code 12\r\n"
+                                            "Required programming software V2.5")
+                                 .arg(QLatin1String(c.current));
+        EXPECT_EQ(shown(), std::vector<Box>{box(text, MessageIcon::Critical)});
+        EXPECT_EQ(view.statuses, (std::vector<QString>{Run::kStatusLoading, Run::kStatusStarting}));
+        EXPECT_EQ(sim->device().mode(), DeviceMode::Firmware);
+    }
+}
+
+TEST_F(RunTest, FailureAtTheEraseOrAtARowLeavesTheBootLoaderForASecondRun)
+{
+    struct Case {
+        const char* name;
+        BootFault fault;
+        QString message;
+    };
+    const Case cases[] = {
+        {"erase", {BootOperation::Erase, 1, 1, std::nullopt, BootFaultEffect::Refuse}, QStringLiteral("Erreur effacement")},
+        {"erase, device silent", {BootOperation::Erase, 40, 1, std::nullopt, BootFaultEffect::NoReply},
+         QStringLiteral("Erreur effacement")},
+        {"row 5", {BootOperation::Write, 5, 1, std::nullopt, BootFaultEffect::Refuse}, QStringLiteral("Write error!")},
+        {"row 100, bad reply", {BootOperation::Write, 100, 1, std::nullopt, BootFaultEffect::BadCrc},
+         QStringLiteral("Write error!")},
+    };
+    const test::Image image = test::firmwareImage();
+    const std::string path = writeImage(image.text);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeDevice(deviceSetup());
+        prompter.clearShown();
+        memory().addFault(c.fault);
+
+        EXPECT_EQ(runLoader(vantrelLine(path)), RunOutcome::Failed);
+        EXPECT_EQ(shown(), std::vector<Box>{box(c.message, MessageIcon::Critical)});
+        EXPECT_TRUE(counting->eepromWrites.empty()) << "no run-mode byte after a failure";
+        powerCycle();
+        EXPECT_EQ(sim->device().mode(), DeviceMode::BootLoader);
+
+        // The device answers the bootload command no more; the second run
+        // finds its boot loader all the same.
+        prompter.clearShown();
+        EXPECT_EQ(runLoader(vantrelLine(path)), RunOutcome::Completed);
+        EXPECT_EQ(shown(), std::vector<Box>{kComplete});
+        expectProgrammed(image);
+        powerCycle();
+        EXPECT_EQ(firmwareVersion(), (std::vector<std::uint8_t>{2, 70}));
+    }
+}
+
+TEST_F(RunTest, BadImageIsRefusedBeforeTheDeviceIsContacted)
+{
+    std::string corrupt = test::firmwareImage().text;
+    corrupt[20] = corrupt[20] == '0' ? '1' : '0';  // one digit of the first record
+    std::string noEnd = test::firmwareImage().text;
+    noEnd.resize(noEnd.find(test::kHexEnd));
+    const std::string configOnly = test::hexRecord(0, 4, {0x00, 0x30}) + "\r\n" +
+                                   test::hexRecord(0, 0, {0x00, 0x0C}) + "\r\n" + test::kHexEnd + "\r\n";
+    struct Case {
+        const char* name;
+        std::optional<std::string> text;  // nothing: the file does not exist
+    };
+    const Case cases[] = {{"checksum", corrupt}, {"no end record", noEnd}, {"no program row", configOnly},
+                          {"empty", std::string()}, {"missing", std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.clearShown();
+        const std::string path = (folder / "bad/Vantrel_V2.70.hex").string();
+        std::filesystem::create_directories(folder / "bad");
+        std::filesystem::remove(path);
+        if (c.text)
+            test::writeAll(path, *c.text);
+
+        EXPECT_EQ(runLoader(vantrelLine(path)), RunOutcome::Failed);
+        const QString shownPath = QString::fromStdString(path).toUpper();
+        EXPECT_EQ(shown(), std::vector<Box>{box(QStringLiteral("Error loading file: ") + shownPath,
+                                                MessageIcon::Critical)});
+        EXPECT_EQ(view.statuses, std::vector<QString>{Run::kStatusLoading});
+        EXPECT_EQ(counting->calls, 0) << "the device must not be contacted";
+        EXPECT_EQ(sim->device().mode(), DeviceMode::Firmware);
+    }
+}
+
+TEST_F(RunTest, ImageOutsideTheProgramRangeIsRefusedBeforeAnythingIsWritten)
+{
+    const std::string path = writeImage(test::firmwareImage(0x0100, 0x0400).text);
+    EXPECT_EQ(runLoader(vantrelLine(path)), RunOutcome::Failed);
+    ASSERT_EQ(shown().size(), 1U);
+    EXPECT_EQ(shown()[0].first, QStringLiteral("Error loading file: ") + QString::fromStdString(path).toUpper() +
+                                    QStringLiteral("\r\nThe image holds data at 0x000100, outside the program range "
+                                                   "0x000200 to 0x007FFF (pmrangelow, pmrangehigh)"));
+    EXPECT_EQ(memory().erases(), 0U);
+    EXPECT_TRUE(counting->eepromWrites.empty());
+}
+
+TEST_F(RunTest, IdentifyOnlyShowsTheDeviceLineAndLetsTheOldFirmwareRun)
+{
+    EXPECT_EQ(runLoader("usbid=1;idonly"), RunOutcome::Completed);
+    const QString line = QStringLiteral("Device = PIC18F4550 (Code = 90) REV 7\r"
+                                        "CONFIG bits: \r\n   0x300002 - 1F\r\n   0x300003 - 1F\r\n   0x300006 - 85");
+    EXPECT_EQ(shown(), std::vector<Box>{box(line, MessageIcon::None)});
+    EXPECT_EQ(view.statuses, (std::vector<QString>{Run::kStatusStarting, Run::kStatusWaiting, Run::kStatusLeaving}));
+    const std::vector<std::pair<std::uint32_t, std::uint8_t>> runMode{{0xFF, 0x55}};
+    EXPECT_EQ(counting->eepromWrites, runMode);
+    EXPECT_TRUE(counting->configWrites.empty());
+    EXPECT_EQ(memory().erases(), 0U);
+    powerCycle();
+    EXPECT_EQ(firmwareVersion(), (std::vector<std::uint8_t>{2, 71}));
+}
+
+TEST_F(RunTest, IdentifyOnlyOfAPartThatTheListLacks)
+{
+    folder = test::ProgramFolder({}, {{"144=PIC18F4550", ""}});
+    EXPECT_EQ(runLoader("usbid=1;idonly"), RunOutcome::Completed);
+    ASSERT_EQ(shown().size(), 1U);
+    EXPECT_TRUE(shown()[0].first.startsWith(QStringLiteral("Device = UNKNOWN (Code = 90) REV 7\rCONFIG bits: ")));
+    const std::vector<std::pair<std::uint32_t, std::uint8_t>> runMode{{0xFF, 0x55}};
+    EXPECT_EQ(counting->eepromWrites, runMode);
+}
+
+TEST_F(RunTest, IdentificationRefusesPartsThatTheDeviceMayNotCarry)
+{
+    struct Case {
+        const char* name;
+        std::string device;
+        std::vector<std::pair<std::string, std::string>> replaced;
+        Box box;  // "{ini}" stands for the parameter file's path
+    };
+    const std::vector<Case> cases = {
+        {"not in the device list", "vantrel", {{"144=PIC18F4550", ""}},
+         box(QStringLiteral("Device code 90 Rev 7 not defined"), MessageIcon::Exclamation)},
+        {"only part of a name in TARGET", "substring", {},
+         box(QStringLiteral("PIC18F45501,XPIC18F4550,PIC18F455:PIC18F4550 not defined for this hardware"),
+             MessageIcon::None)},
+        {"part without its layout", "vantrel", {{"pmrangehigh=7FFF", ""}},
+         box(QStringLiteral("{ini}: section [PIC18F4550] has no value for key pmrangehigh"),
+             MessageIcon::Critical)},
+        {"layout value out of range", "vantrel", {{"eraseblock=64", "eraseblock=0"}},
+         box(QStringLiteral("{ini}, line 75: key eraseblock of section [PIC18F4550] is \"0\", not a "
+                            "number from 1 to 255"),
+             MessageIcon::Critical)},
+        {"layout that the erase cannot work with", "vantrel", {{"pmrangelow=200", "pmrangelow=210"}},
+         box(QStringLiteral("{ini}, section [PIC18F4550]: The part's pmrangelow 0x000210 does not start an "
+                            "erase block of 64 bytes (eraseblock)"),
+             MessageIcon::Critical)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder = test::ProgramFolder({}, c.replaced);
+        makeDevice(deviceSetup());
+        prompter.clearShown();
+        const std::string path = writeImage(test::firmwareImage().text);
+        EXPECT_EQ(runLoader("usbid=1;device=" + c.device + ";prg=" + path), RunOutcome::Failed);
+        Box expected = c.box;
+        expected.first.replace(QStringLiteral("{ini}"), QString::fromStdString((folder / "Flashwright.INI").string()));
+        EXPECT_EQ(shown(), std::vector<Box>{expected});
+        EXPECT_EQ(memory().erases(), 0U);
+        EXPECT_TRUE(counting->configWrites.empty());
+    }
+    // A TARGET longer than 49 characters is read whole: its last name is found.
+    makeDevice(deviceSetup());
+    prompter.clearShown();
+    folder = test::ProgramFolder();
+    EXPECT_EQ(runLoader("usbid=1;device=longtarget;prg=" + writeImage(test::firmwareImage().text)),
+              RunOutcome::Completed);
+}
+
+TEST_F(RunTest, ConfigurationBytesOfTheDevicesTable)
+{
+    struct Case {
+        const char* device;
+        std::string appended;
+        std::vector<std::pair<std::string, std::string>> replaced;
+        std::vector<std::pair<std::uint32_t, std::uint8_t>> writes;
+        std::vector<std::pair<std::uint32_t, std::uint8_t>> runMode;
+    };
+    const std::vector<Case> cases = {
+        {"fennic", {}, {}, {{0x300002, 0x1F}, {0x300003, 0x0F}, {0x300005, 0x83}}, {{0x7FFF, 0}, {0xFF, 0}}},
+        {"pellam12-24", {}, {}, {{0x300002, 0x07}, {0x300003, 0x0F}}, {{0xFF, 0}}},
+        {"pellam12-24",
+         "[PIC18F67K22]\npmrangelow=200\npmrangehigh=7FFF\nbytesperaddr=1\nwriteblock=32\neraseblock=64\n",
+         {{"144=PIC18F4550", "144=PIC18F67K22"}, {"[PELLAM12-24]\nTARGET=PIC18F4550", "[PELLAM12-24]\nTARGET=PIC18F67K22"}},
+         {{0x300002, 0x07}, {0x300003, 0x1F}},
+         {{0xFF, 0}}},
+        {"duvrel", {}, {}, {{0x300002, 0x1F}, {0x300003, 0x0F}}, {{0xFF, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        folder = test::ProgramFolder(c.appended, c.replaced);
+        makeDevice(deviceSetup());
+        prompter.clearShown();
+        const std::string path = writeImage(test::firmwareImage().text);
+        EXPECT_EQ(runLoader("usbid=1;device=" + std::string(c.device) + ";prg=" + path), RunOutcome::Completed);
+        EXPECT_EQ(shown(), std::vector<Box>{kComplete});
+        EXPECT_EQ(counting->configWrites, c.writes);
+        EXPECT_EQ(counting->eepromWrites, c.runMode);
+        const bool oldMode = std::string(c.device) == "fennic";
+        EXPECT_EQ(memory().flash()[0x7FF0], oldMode ? 0xFF : 0x55) << "no run marker in old mode";
+    }
+}
+
+TEST_F(RunTest, FailedConfigurationWriteStopsBeforeTheErase)
+{
+    struct Case {
+        const char* device;
+        BootFault fault;
+        std::size_t attempts;
+        QString message;
+    };
+    const Case cases[] = {
+        // Four attempts of the first byte; the second is not tried.
+        {"duvrel", {BootOperation::ConfigWrite, 1, 4, std::nullopt, BootFaultEffect::Refuse}, 4,
+         QStringLiteral("Error programming CONFIG bits, code -22/ 1")},
+        {"duvrel", {BootOperation::ConfigWrite, 2, 4, std::nullopt, BootFaultEffect::Refuse}, 5,
+         QStringLiteral("Error programming CONFIG bits, code -22/ 2")},
+        // The second byte fails four times; the third is still written.
+        {"fennic", {BootOperation::ConfigWrite, 2, 4, std::nullopt, BootFaultEffect::Refuse}, 6,
+         QStringLiteral("Error programming CONFIG bits, code  0/ 0")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        makeDevice(deviceSetup());
+        prompter.clearShown();
+        memory().addFault(c.fault);
+        const std::string path = writeImage(test::firmwareImage().text);
+        EXPECT_EQ(runLoader("usbid=1;device=" + std::string(c.device) + ";prg=" + path), RunOutcome::Failed);
+        EXPECT_EQ(shown(), std::vector<Box>{box(c.message, MessageIcon::Critical)});
+        EXPECT_EQ(counting->configWrites.size(), c.attempts);
+        EXPECT_EQ(memory().erases(), 0U);
+        EXPECT_EQ(view.statuses.back(), Run::kStatusConfig);
+    }
+}
+
+TEST_F(RunTest, EmptyFlashIsNeverReportedAsComplete)
+{
+    const std::string path = writeImage(test::firmwareImage().text);
+    memory().addFault({BootOperation::Write, 1, 1, std::nullopt, BootFaultEffect::Refuse});
+    ASSERT_EQ(runLoader(vantrelLine(path)), RunOutcome::Failed);  // erased, nothing written
+
+    prompter.clearShown();
+    counting->eepromWrites.clear();
+    EXPECT_EQ(runLoader("usbid=1;device=vantrel;try_both;noprog"), RunOutcome::Failed);
+    EXPECT_EQ(view.statuses.back(), Run::kStatusFlashEmpty);
+    EXPECT_EQ(shown(), std::vector<Box>{box(Run::kStatusFlashEmpty, MessageIcon::Critical)});
+    const std::vector<std::pair<std::uint32_t, std::uint8_t>> runMode{{0xFF, 0xFF}, {0x7FFF, 0xFF}};
+    EXPECT_EQ(counting->eepromWrites, runMode);
+}
+
+TEST_F(RunTest, FailedLastWritesAreReported)
+{
+    struct Case {
+        const char* name;
+        BootFault fault;
+        QString message;
+    };
+    // 128 rows of image, then the run marker, then the run-mode byte.
+    const Case cases[] = {
+        {"run marker", {BootOperation::Write, 129, 1, std::nullopt, BootFaultEffect::Refuse},
+         QStringLiteral("Error writing the run marker, code -20")},
+        {"run-mode byte", {BootOperation::EepromWrite, 1, 1, std::nullopt, BootFaultEffect::Refuse},
+         QStringLiteral("Error writing the run-mode byte, code -20")},
+        {"application entry unreadable", {BootOperation::ConfigRead, 1, 1, 0x000201, BootFaultEffect::NoReply},
+         QStringLiteral("Communication error")},
+    };
+    const std::string path = writeImage(test::firmwareImage().text);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeDevice(deviceSetup());
+        prompter.clearShown();
+        memory().addFault(c.fault);
+        EXPECT_EQ(runLoader(vantrelLine(path)), RunOutcome::Failed);
+        EXPECT_EQ(shown(), std::vector<Box>{box(c.message, MessageIcon::Critical)});
+        powerCycle();
+        EXPECT_EQ(sim->device().mode(), DeviceMode::BootLoader);
+    }
+}
+
+TEST_F(RunTest, ConnectionFailures)
+{
+    const std::string path = writeImage(test::firmwareImage().text);
+    EXPECT_EQ(runLoader("usbid=9;device=vantrel;prg=" + path), RunOutcome::Failed);
+    EXPECT_EQ(shown(), std::vector<Box>{box(QStringLiteral("Cannot connect. Please check the USB cable"),
+                                            MessageIcon::None)});
+
+    prompter.clearShown();
+    EXPECT_EQ(runLoader("usbid=9;device=vantrel;boot"), RunOutcome::Failed);
+    EXPECT_EQ(shown(), std::vector<Box>{box(QStringLiteral("Cannot connect. Please check the USB cable"),
+                                            MessageIcon::Critical)});
+
+    // The device vanishes while it restarts into its boot loader.
+    prompter.clearShown();
+    clock.setEventHook([this] {
+        if (sim->device().mode() == DeviceMode::Restarting)
+            sim->simulator->vanish(1);
+    });
+    EXPECT_EQ(runLoader("usbid=1;device=vantrel;prg=" + path), RunOutcome::Failed);
+    EXPECT_EQ(shown(), std::vector<Box>{box(QStringLiteral("USB connection impossible"), MessageIcon::Critical)});
+}
+
+TEST_F(RunTest, ClosingTheWindowDoesNotAbandonTheProgramming)
+{
+    const test::Image image = test::firmwareImage();
+    const std::string path = writeImage(image.text);
+    clock.setEventHook([this] {
+        if (current != nullptr && !view.statuses.empty() && view.statuses.back() == Run::kStatusErasing)
+            current->requestClose();
+    });
+    EXPECT_EQ(runLoader(vantrelLine(path)), RunOutcome::Completed);
+    EXPECT_EQ(shown(), std::vector<Box>{kComplete});
+    expectProgrammed(image);
+}
+
+TEST_F(RunTest, ClosingTheWindowEndsTheLoops)
+{
+    for (const char* option : {"boot", "spy"}) {
+        SCOPED_TRACE(option);
+        makeDevice(deviceSetup());
+        prompter.clearShown();
+        int rounds = 0;
+        clock.setEventHook([&] {
+            if (++rounds == 5 && current != nullptr)
+                current->requestClose();
+        });
+        EXPECT_EQ(runLoader("usbid=1;device=vantrel;" + std::string(option)), RunOutcome::Stopped);
+        EXPECT_TRUE(shown().empty());
+        EXPECT_TRUE(view.statuses.empty());
+        if (std::string(option) == "boot") {
+            EXPECT_GE(counting->rawSent.size(), 2U);
+            EXPECT_EQ(clock.waits().front(), 800ms);
+        } else {
+            EXPECT_TRUE(counting->rawSent.empty()) << "the listen loop only listens";
+        }
+        clock.setEventHook({});
+        clock.clearRecords();
+    }
+}
+
+TEST_F(RunTest, OpenDialogWhenNoFileIsGiven)
+{
+    EXPECT_EQ(runLoader("usbid=1;device=vantrel"), RunOutcome::Cancelled);
+    EXPECT_EQ(dialog.asked, 1);
+    EXPECT_EQ(dialog.title, QStringLiteral("Open HEX File"));
+    EXPECT_EQ(dialog.filter, QStringLiteral("INHEX32 Files (*.HEX)|*.HEX|All Files (*.*)|*.*"));
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(counting->calls, 0);
+
+    // A chosen file is shown as it was chosen.
+    const std::string bad = (folder / "chosen.hex").string();
+    test::writeAll(bad, "# not a HEX file\r\n");
+    dialog.answer = QString::fromStdString(bad);
+    EXPECT_EQ(runLoader("usbid=1;device=vantrel"), RunOutcome::Failed);
+    EXPECT_EQ(shown(), std::vector<Box>{box(QStringLiteral("Error loading file: ") + dialog.answer,
+                                            MessageIcon::Critical)});
+
+    prompter.clearShown();
+    dialog.answer = QString::fromStdString(writeImage(test::firmwareImage().text));
+    EXPECT_EQ(runLoader("usbid=1;device=vantrel"), RunOutcome::Completed);
+    // With noprog the file is neither asked for nor read.
+    dialog.asked = 0;
+    EXPECT_EQ(runLoader("usbid=1;device=vantrel;noprog"), RunOutcome::Completed);
+    EXPECT_EQ(dialog.asked, 0);
+}
+
+} // namespace
+} // namespace flashwright
