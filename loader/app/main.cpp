@@ -9,38 +9,11 @@
 #include "loader/window/FrmMain.h"
 #include "loader/window/MessageBoxPrompter.h"
 #include "loader/window/QtHexFileDialog.h"
-#include "platform/bootlink/UsbBootLink.h"
-#include "platform/usb/UsbDeviceLibraryFactory.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QStandardPaths>
 
-#include <memory>
-
-namespace {
-
-// The USB device library and the boot-loader link over it, kept together.
-struct UsbLink {
-    explicit UsbLink(std::unique_ptr<vantrel::platform::UsbDeviceLibrary> library)
-        : usb(std::move(library)), link(*usb)
-    {
-    }
-    std::unique_ptr<vantrel::platform::UsbDeviceLibrary> usb;
-    vantrel::platform::UsbBootLink link;
-};
-
-flashwright::LinkChoice openUsbLink()
-{
-    vantrel::platform::UsbLibraryChoice choice = vantrel::platform::createUsbDeviceLibrary();
-    if (!choice.library)
-        return {nullptr, {}, choice.error};
-    auto owned = std::make_shared<UsbLink>(std::move(choice.library));
-    return {std::shared_ptr<vantrel::platform::BootLink>(owned, &owned->link),
-            [owned] { return owned->usb->lastError(); }, {}};
-}
-
-} // namespace
+#include <cstdlib>
 
 int main(int argc, char* argv[])
 {
@@ -61,6 +34,7 @@ int main(int argc, char* argv[])
     flashwright::QtHexFileDialog dialog(&window);
     vantrel::services::SystemClock clock;
     flashwright::FlashwrightProgram program(
-        window, {flashwright::locateLoaderFolders(programFolder, userWorkFolder), prompter, dialog, clock, openUsbLink});
+        window, {flashwright::locateLoaderFolders(programFolder, userWorkFolder), prompter, dialog, clock,
+                 [] { return flashwright::usbLink([](const char* name) { return std::getenv(name); }); }});
     return program.exec(flashwright::optionText(QApplication::arguments().mid(1)));
 }

@@ -1,6 +1,8 @@
 #include "loader/window/FlashwrightProgram.h"
 
 #include "loader/run/LoadStep.h"
+#include "platform/bootlink/UsbBootLink.h"
+#include "platform/usb/UsbDeviceLibraryFactory.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -10,6 +12,26 @@
 #include <utility>
 
 namespace flashwright {
+namespace {
+
+// The USB device library and the boot-loader link over it, kept together.
+struct UsbLink {
+    explicit UsbLink(std::unique_ptr<vantrel::platform::UsbDeviceLibrary> library) : usb(std::move(library)), link(*usb) {}
+    std::unique_ptr<vantrel::platform::UsbDeviceLibrary> usb;
+    vantrel::platform::UsbBootLink link;
+};
+
+} // namespace
+
+LinkChoice usbLink(const vantrel::platform::EnvironmentLookup& environment)
+{
+    vantrel::platform::UsbLibraryChoice choice = vantrel::platform::createUsbDeviceLibrary(environment);
+    if (!choice.library)
+        return {nullptr, {}, choice.error};
+    auto owned = std::make_shared<UsbLink>(std::move(choice.library));
+    return {std::shared_ptr<vantrel::platform::BootLink>(owned, &owned->link),
+            [owned] { return owned->usb->lastError(); }, {}};
+}
 
 QString optionText(const QStringList& arguments)
 {

@@ -11,6 +11,7 @@
 #include "loader/run/ProgrammingRun.h"
 #include "loader/window/FrmMain.h"
 #include "platform/bootlink/BootLink.h"
+#include "platform/usb/LibusbSettings.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,10 @@ struct LinkChoice {
     std::function<std::string()> diagnostic;            // the USB library's last failure; may be empty
     std::string error;                                  // why no link can be made
 };
+
+// The link over the USB device library that VANTREL_USB chooses (real
+// devices through libusb, or the device simulator), as environment gives it.
+[[nodiscard]] LinkChoice usbLink(const vantrel::platform::EnvironmentLookup& environment);
 
 struct ProgramEnvironment {
     LoaderFolders folders;
