@@ -172,6 +172,13 @@ protected:
         clock.setOnAdvance([this](std::chrono::milliseconds d) { sim->time.advance(d); });
     }
 
+    // A new device as it leaves production, and no message shown yet.
+    void freshDevice()
+    {
+        makeDevice(deviceSetup());
+        prompter.clearShown();
+    }
+
     // Writes the image into the program folder; its path.
     std::string writeImage(const std::string& text, const std::string& name = "Vantrel_V2.70.hex")
     {

@@ -3,6 +3,7 @@
 // vantrel-devsim. The simulator's state files show what reached the
 // device; after a power cycle the device answers with its new version.
 
+#include "bench/common/BenchSupport.h"
 #include "core/services/SystemClock.h"
 #include "loader/window/FlashwrightProgram.h"
 #include "loader/window/FrmMain.h"
@@ -12,15 +13,8 @@
 
 #include <QLabel>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <memory>
 #include <thread>
-
-extern char** environ;
 
 namespace flashwright {
 namespace {
@@ -42,15 +36,6 @@ protected:
         usbChoice = "sim:" + socket;
     }
 
-    void TearDown() override
-    {
-        if (devsim > 0) {
-            ::kill(devsim, SIGTERM);
-            int status = 0;
-            ::waitpid(devsim, &status, 0);
-        }
-    }
-
     void startDevsim(const std::string& devicesJson = {})
     {
         std::vector<std::string> args = {VANTREL_DEVSIM, "--socket", socket, "--state", (dir / "state").string(),
@@ -59,23 +44,14 @@ protected:
             test::writeAll(dir / "devices.json", devicesJson);
             args.insert(args.end(), {"--devices", (dir / "devices.json").string()});
         }
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string log = (dir / "devsim.log").string();
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        ASSERT_EQ(posix_spawn(&devsim, VANTREL_DEVSIM, &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
+        devsim = std::make_unique<vantrel::bench::ChildProcess>(std::move(args));
+        ASSERT_TRUE(devsim->started());
         for (int i = 0; i < 200; ++i) {
             if (usb.control("list"))
                 return;
             std::this_thread::sleep_for(25ms);
         }
-        FAIL() << "vantrel-devsim did not start: " << test::readAll(log);
+        FAIL() << "vantrel-devsim did not start on " << socket;
     }
 
     // Flashwright's sequence with the arguments as Vantrel passes them.
@@ -134,7 +110,7 @@ protected:
     test::TempDir dir;
     test::Image image = test::firmwareImage(0x0200, 0x2000);
     std::string hexPath, socket, usbChoice;
-    pid_t devsim = -1;
+    std::unique_ptr<vantrel::bench::ChildProcess> devsim;  // stopped when the test ends
     vantrel::platform::SimClientUsb usb{(dir / "devsim.sock").string()};
     vantrel::test::ScriptedPrompter prompter;
     QString lastStatus;

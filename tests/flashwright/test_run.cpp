@@ -25,6 +25,13 @@ Box box(const QString& text, MessageIcon icon)
 
 const Box kComplete = box(QStringLiteral("Programming complete."), MessageIcon::Information);
 
+// A fault of the boot loader and the message it must bring.
+struct FaultCase {
+    const char* name;
+    BootFault fault;
+    QString message;
+};
+
 class RunTest : public test::RunFixture {
 protected:
     // The flash as a finished programming leaves it: the image in the
@@ -37,6 +44,19 @@ protected:
             const std::uint8_t expected = a >= 0x7FF0 ? 0x55 : it != image.program.end() ? it->second : 0xFF;
             ASSERT_EQ(flash[a], expected) << "at 0x" << std::hex << a;
         }
+    }
+
+    // A run with Vantrel's command line that the fault stops with its
+    // message, leaving a device that stays in its boot loader after a
+    // power cycle.
+    void failOnAFreshDevice(const FaultCase& c, const std::string& path)
+    {
+        freshDevice();
+        memory().addFault(c.fault);
+        EXPECT_EQ(runLoader(vantrelLine(path)), RunOutcome::Failed);
+        EXPECT_EQ(shown(), std::vector<Box>{box(c.message, MessageIcon::Critical)});
+        powerCycle();
+        EXPECT_EQ(sim->device().mode(), DeviceMode::BootLoader);
     }
 };
 
@@ -108,12 +128,7 @@ TEST_F(RunTest, RefusalOfTheBootloadCommandShowsTheDevicesVersions)
 
 TEST_F(RunTest, FailureAtTheEraseOrAtARowLeavesTheBootLoaderForASecondRun)
 {
-    struct Case {
-        const char* name;
-        BootFault fault;
-        QString message;
-    };
-    const Case cases[] = {
+    const FaultCase cases[] = {
         {"erase", {BootOperation::Erase, 1, 1, std::nullopt, BootFaultEffect::Refuse}, QStringLiteral("Erreur effacement")},
         {"erase, device silent", {BootOperation::Erase, 40, 1, std::nullopt, BootFaultEffect::NoReply},
          QStringLiteral("Erreur effacement")},
@@ -123,17 +138,10 @@ TEST_F(RunTest, FailureAtTheEraseOrAtARowLeavesTheBootLoaderForASecondRun)
     };
     const test::Image image = test::firmwareImage();
     const std::string path = writeImage(image.text);
-    for (const Case& c : cases) {
+    for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
-        makeDevice(deviceSetup());
-        prompter.clearShown();
-        memory().addFault(c.fault);
-
-        EXPECT_EQ(runLoader(vantrelLine(path)), RunOutcome::Failed);
-        EXPECT_EQ(shown(), std::vector<Box>{box(c.message, MessageIcon::Critical)});
+        failOnAFreshDevice(c, path);
         EXPECT_TRUE(counting->eepromWrites.empty()) << "no run-mode byte after a failure";
-        powerCycle();
-        EXPECT_EQ(sim->device().mode(), DeviceMode::BootLoader);
 
         // The device answers the bootload command no more; the second run
         // finds its boot loader all the same.
@@ -245,8 +253,7 @@ TEST_F(RunTest, IdentificationRefusesPartsThatTheDeviceMayNotCarry)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         folder = test::ProgramFolder({}, c.replaced);
-        makeDevice(deviceSetup());
-        prompter.clearShown();
+        freshDevice();
         const std::string path = writeImage(test::firmwareImage().text);
         EXPECT_EQ(runLoader("usbid=1;device=" + c.device + ";prg=" + path), RunOutcome::Failed);
         Box expected = c.box;
@@ -285,8 +292,7 @@ TEST_F(RunTest, ConfigurationBytesOfTheDevicesTable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.device);
         folder = test::ProgramFolder(c.appended, c.replaced);
-        makeDevice(deviceSetup());
-        prompter.clearShown();
+        freshDevice();
         const std::string path = writeImage(test::firmwareImage().text);
         EXPECT_EQ(runLoader("usbid=1;device=" + std::string(c.device) + ";prg=" + path), RunOutcome::Completed);
         EXPECT_EQ(shown(), std::vector<Box>{kComplete});
@@ -317,8 +323,7 @@ TEST_F(RunTest, FailedConfigurationWriteStopsBeforeTheErase)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
-        makeDevice(deviceSetup());
-        prompter.clearShown();
+        freshDevice();
         memory().addFault(c.fault);
         const std::string path = writeImage(test::firmwareImage().text);
         EXPECT_EQ(runLoader("usbid=1;device=" + std::string(c.device) + ";prg=" + path), RunOutcome::Failed);
@@ -346,13 +351,8 @@ TEST_F(RunTest, EmptyFlashIsNeverReportedAsComplete)
 
 TEST_F(RunTest, FailedLastWritesAreReported)
 {
-    struct Case {
-        const char* name;
-        BootFault fault;
-        QString message;
-    };
     // 128 rows of image, then the run marker, then the run-mode byte.
-    const Case cases[] = {
+    const FaultCase cases[] = {
         {"run marker", {BootOperation::Write, 129, 1, std::nullopt, BootFaultEffect::Refuse},
          QStringLiteral("Error writing the run marker, code -20")},
         {"run-mode byte", {BootOperation::EepromWrite, 1, 1, std::nullopt, BootFaultEffect::Refuse},
@@ -361,15 +361,9 @@ TEST_F(RunTest, FailedLastWritesAreReported)
          QStringLiteral("Communication error")},
     };
     const std::string path = writeImage(test::firmwareImage().text);
-    for (const Case& c : cases) {
+    for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
-        makeDevice(deviceSetup());
-        prompter.clearShown();
-        memory().addFault(c.fault);
-        EXPECT_EQ(runLoader(vantrelLine(path)), RunOutcome::Failed);
-        EXPECT_EQ(shown(), std::vector<Box>{box(c.message, MessageIcon::Critical)});
-        powerCycle();
-        EXPECT_EQ(sim->device().mode(), DeviceMode::BootLoader);
+        failOnAFreshDevice(c, path);
     }
 }
 
@@ -412,8 +406,7 @@ TEST_F(RunTest, ClosingTheWindowEndsTheLoops)
 {
     for (const char* option : {"boot", "spy"}) {
         SCOPED_TRACE(option);
-        makeDevice(deviceSetup());
-        prompter.clearShown();
+        freshDevice();
         int rounds = 0;
         clock.setEventHook([&] {
             if (++rounds == 5 && current != nullptr)
