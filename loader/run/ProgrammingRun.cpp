@@ -267,8 +267,8 @@ bool ProgrammingRun::identifyDevice()
     const std::int32_t id = ops_.readDeviceId();
     if (id == -1)
         return fail(QStringLiteral("Communication error"), MessageIcon::Critical);
-    const std::int32_t code = id / 32;
-    deviceIdText_ = std::to_string(code);
+    deviceCode_ = static_cast<std::uint32_t>(id) / 32;
+    deviceIdText_ = std::to_string(deviceCode_);
     deviceRev_ = std::to_string(id % 32);
     partName_ = ini_.getIniValue("DEVICELIST", deviceIdText_);
     if (partName_.empty())
@@ -276,7 +276,7 @@ bool ProgrammingRun::identifyDevice()
     if (s_.identifyOnly)
         return true;
     if (partName_ == "UNKNOWN")
-        return fail(QStringLiteral("Device code ") + hexText(static_cast<std::uint32_t>(code)) + QStringLiteral(" Rev ") +
+        return fail(QStringLiteral("Device code ") + hexText(deviceCode_) + QStringLiteral(" Rev ") +
                         QString::fromStdString(deviceRev_) + QStringLiteral(" not defined"),
                     MessageIcon::Exclamation);
     if (!namesPart(s_.targetParts, partName_))
@@ -412,7 +412,7 @@ RunOutcome ProgrammingRun::finish()
     if (s_.identifyOnly) {
         io_.prompter.message(QStringLiteral("Device = ") + QString::fromStdString(partName_) +
                                  QStringLiteral(" (Code = ") +
-                                 hexText(static_cast<std::uint32_t>(std::stoul(deviceIdText_))) +
+                                 hexText(deviceCode_) +
                                  QStringLiteral(") REV ") + QString::fromStdString(deviceRev_) + QStringLiteral("\r") +
                                  configBitsText_,
                              QString(), MessageButtons::Ok, MessageIcon::None);

@@ -117,6 +117,7 @@ private:
     std::int32_t rowCount_ = 0;
     std::vector<ProgramRow> rows_;
     std::string partName_;
+    std::uint32_t deviceCode_ = 0;  // the device ID without its revision bits
     std::string deviceIdText_;
     std::string deviceRev_;
     QString configBitsText_;

@@ -73,10 +73,16 @@ protected:
         return status;
     }
 
+    // Vantrel starts the loader with its option text as one argument.
     QStringList vantrelArguments() const
     {
-        return {QStringLiteral("LANGUE=English"),
-                QString::fromStdString(";device=vantrel;try_both;USBID=1;prg=" + hexPath + ";firmware=270")};
+        return {QString::fromStdString("LANGUE=English ;device=vantrel;try_both;USBID=1;prg=" + hexPath +
+                                       ";firmware=270")};
+    }
+    // The same line split at its blanks, as a shell would pass it.
+    QStringList shellArguments() const
+    {
+        return vantrelArguments().front().split(QLatin1Char(' '));
     }
 
     // Power-cycles the device and waits for its firmware's version reply
@@ -144,7 +150,7 @@ TEST_F(EndToEnd, FailureAtARowLeavesTheBootLoaderAndASecondRunSucceeds)
     EXPECT_EQ(test::boxes(prompter), std::vector<Box>{Box(QStringLiteral("Write error!"), MessageIcon::Critical)});
     EXPECT_TRUE(powerCycleAndAskVersion().empty()) << "the device must stay in its boot loader";
 
-    EXPECT_EQ(runFlashwright(vantrelArguments()), 0);
+    EXPECT_EQ(runFlashwright(shellArguments()), 0);
     EXPECT_EQ(test::boxes(prompter), std::vector<Box>{kComplete});
     expectImageInFlash();
     EXPECT_EQ(powerCycleAndAskVersion(), (std::vector<std::uint8_t>{2, 70}));
