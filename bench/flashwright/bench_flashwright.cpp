@@ -64,7 +64,10 @@ public:
     explicit CountingLink(vantrel::platform::BootLink& inner) : inner_(inner) {}
     int erasePackets = 0, programWrites = 0;
 
-    std::int32_t openPIC(std::int32_t id, std::int32_t flags, std::int32_t t) override { return inner_.openPIC(id, flags, t); }
+    std::int32_t openPIC(std::int32_t id, std::int32_t flags, std::int32_t t) override
+    {
+        return inner_.openPIC(id, flags, t);
+    }
     void closePIC(std::int32_t h) override { inner_.closePIC(h); }
     std::int16_t sendRawData(std::int32_t h, std::span<const std::uint8_t> d, std::uint8_t n) override
     {
@@ -106,11 +109,12 @@ std::string fullImage()
         for (int i = 0; i < 16; ++i) {
             unsigned b = gen() & 0xFFU;
             if (a == 0x0200 && i == 1)
-                b = 0xEF;  // the application's GOTO at its entry
+                b = 0xEF; // the application's GOTO at its entry
             sum += b;
             n += std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), "%02X", b);
         }
-        std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), "%02X\r\n", (0x100U - (sum & 0xFFU)) & 0xFFU);
+        std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), "%02X\r\n",
+                      (0x100U - (sum & 0xFFU)) & 0xFFU);
         hex += line;
     }
     return hex + ":00000001FF\r\n";
@@ -120,7 +124,8 @@ std::string fullImage()
 
 int main()
 {
-    const fs::path dir = fs::temp_directory_path() / ("vantrel-bench-flashwright-" + std::to_string(std::random_device{}()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("vantrel-bench-flashwright-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir);
     struct Cleanup {
         fs::path p;

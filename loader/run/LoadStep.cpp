@@ -163,8 +163,7 @@ bool readWorkFiles(LoaderSettings& s, const ParameterFile& ini, Prompter& prompt
         return true;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (keys[i].second->empty()) {
-            show(prompter,
-                 ini.path().string() + ": section [WORKFILES] has no value for key " + keys[i].first,
+            show(prompter, ini.path().string() + ": section [WORKFILES] has no value for key " + keys[i].first,
                  MessageIcon::Critical);
             return false;
         }

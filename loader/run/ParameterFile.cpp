@@ -48,8 +48,8 @@ std::string ParameterFile::getIniValue(std::string_view section, std::string_vie
     return e ? std::move(e->value) : std::string();
 }
 
-std::variant<std::int64_t, std::string> ParameterFile::number(std::string_view section, std::string_view key,
-                                                              Base base, std::int64_t lo, std::int64_t hi) const
+std::variant<std::int64_t, std::string> ParameterFile::number(std::string_view section, std::string_view key, Base base,
+                                                              std::int64_t lo, std::int64_t hi) const
 {
     const std::string where = " of section [" + std::string(section) + "]";
     const auto e = entry(section, key);

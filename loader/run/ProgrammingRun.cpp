@@ -31,9 +31,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::int32_t kCommandTimeoutMs = 250;     // the connection of the bootload command
+constexpr std::int32_t kCommandTimeoutMs = 250; // the connection of the bootload command
 constexpr std::chrono::milliseconds kBootLoopPause{800};
-constexpr std::int32_t kEntryAddress = 0x000201;     // second byte of the application's GOTO
+constexpr std::int32_t kEntryAddress = 0x000201; // second byte of the application's GOTO
 constexpr int kGotoOpcode = 0xEF;
 constexpr std::uint8_t kRunModeProgrammed = 0x00;
 constexpr std::uint8_t kRunModeConfigured = 0x55;
@@ -81,10 +81,7 @@ bool namesPart(std::string_view targets, std::string_view name)
 
 ProgrammingRun::ProgrammingRun(LoaderSettings settings, const ParameterFile& parameterFile, LoaderFolders folders,
                                RunServices services)
-    : s_(std::move(settings)),
-      ini_(parameterFile),
-      folders_(std::move(folders)),
-      io_(std::move(services)),
+    : s_(std::move(settings)), ini_(parameterFile), folders_(std::move(folders)), io_(std::move(services)),
       ops_(io_.link, io_.clock, io_.view, folders_.workFolder)
 {
     ops_.setMode({s_.usbId, s_.oldMode, s_.tryBoth});
@@ -200,8 +197,8 @@ bool ProgrammingRun::loadHexFile()
     status(kStatusLoading);
     std::string path = s_.hexFilePath;
     if (path.empty()) {
-        const QString chosen = io_.dialog.chooseHexFile(QStringLiteral("Open HEX File"),
-                                                        QStringLiteral("INHEX32 Files (*.HEX)|*.HEX|All Files (*.*)|*.*"));
+        const QString chosen = io_.dialog.chooseHexFile(
+            QStringLiteral("Open HEX File"), QStringLiteral("INHEX32 Files (*.HEX)|*.HEX|All Files (*.*)|*.*"));
         if (chosen.isEmpty())
             return false;
         path = chosen.toStdString();
@@ -245,7 +242,9 @@ bool ProgrammingRun::sendBootloadCommand()
             QStringLiteral("Device refused to enter bootload: you are trying to"),
             QStringLiteral("install an older, incompatible firmware version, OR"),
             QStringLiteral("you are using an incompatible version of this program."),
-            QStringLiteral("Current version is %1.%2").arg(reply[1]).arg(reply[4] * 10 + reply[3], 2, 10, QLatin1Char('0')),
+            QStringLiteral("Current version is %1.%2")
+                .arg(reply[1])
+                .arg(reply[4] * 10 + reply[3], 2, 10, QLatin1Char('0')),
             QStringLiteral("Product code %1").arg(reply[2]),
             QStringLiteral("Required programming software V%1.%2").arg(reply[5]).arg(reply[6]),
         };
@@ -297,11 +296,16 @@ bool ProgrammingRun::readPartLayout()
         std::function<void(std::int64_t)> store;
     };
     const Key keys[] = {
-        {"pmrangelow", Base::Hexadecimal, 0, 0x7FFFFFFF, [&](std::int64_t v) { layout.pmRangeLow = static_cast<std::int32_t>(v); }},
-        {"pmrangehigh", Base::Hexadecimal, 0, 0x7FFFFFFF, [&](std::int64_t v) { layout.pmRangeHigh = static_cast<std::int32_t>(v); }},
-        {"bytesperaddr", Base::Decimal, 1, 255, [&](std::int64_t v) { layout.bytesPerAddr = static_cast<std::uint8_t>(v); }},
-        {"writeblock", Base::Decimal, 0, 255, [&](std::int64_t v) { layout.writeBlock = static_cast<std::uint8_t>(v); }},
-        {"eraseblock", Base::Decimal, 1, 255, [&](std::int64_t v) { layout.eraseBlock = static_cast<std::uint8_t>(v); }},
+        {"pmrangelow", Base::Hexadecimal, 0, 0x7FFFFFFF,
+         [&](std::int64_t v) { layout.pmRangeLow = static_cast<std::int32_t>(v); }},
+        {"pmrangehigh", Base::Hexadecimal, 0, 0x7FFFFFFF,
+         [&](std::int64_t v) { layout.pmRangeHigh = static_cast<std::int32_t>(v); }},
+        {"bytesperaddr", Base::Decimal, 1, 255,
+         [&](std::int64_t v) { layout.bytesPerAddr = static_cast<std::uint8_t>(v); }},
+        {"writeblock", Base::Decimal, 0, 255,
+         [&](std::int64_t v) { layout.writeBlock = static_cast<std::uint8_t>(v); }},
+        {"eraseblock", Base::Decimal, 1, 255,
+         [&](std::int64_t v) { layout.eraseBlock = static_cast<std::uint8_t>(v); }},
     };
     for (const Key& k : keys) {
         const auto v = ini_.number(partName_, k.name, k.base, k.lo, k.hi);
@@ -347,7 +351,7 @@ bool ProgrammingRun::writeConfigBytes()
     int which = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (tellsWhich && failed)
-            break;  // the second byte only follows a first that was written
+            break; // the second byte only follows a first that was written
         const std::int16_t r = ops_.writeConfigByte(bytes[i].address, bytes[i].value);
         if (r < 0) {
             failed = true;
@@ -411,10 +415,8 @@ RunOutcome ProgrammingRun::finish()
     }
     if (s_.identifyOnly) {
         io_.prompter.message(QStringLiteral("Device = ") + QString::fromStdString(partName_) +
-                                 QStringLiteral(" (Code = ") +
-                                 hexText(deviceCode_) +
-                                 QStringLiteral(") REV ") + QString::fromStdString(deviceRev_) + QStringLiteral("\r") +
-                                 configBitsText_,
+                                 QStringLiteral(" (Code = ") + hexText(deviceCode_) + QStringLiteral(") REV ") +
+                                 QString::fromStdString(deviceRev_) + QStringLiteral("\r") + configBitsText_,
                              QString(), MessageButtons::Ok, MessageIcon::None);
     }
     closeAll();

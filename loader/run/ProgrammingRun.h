@@ -32,8 +32,8 @@
 namespace flashwright {
 
 struct LoaderFolders {
-    std::filesystem::path programFolder;  // the program's folder: where a relative HEX path is found
-    std::filesystem::path workFolder;     // where the work files are written and read back
+    std::filesystem::path programFolder; // the program's folder: where a relative HEX path is found
+    std::filesystem::path workFolder;    // where the work files are written and read back
 };
 
 struct RunServices {
@@ -48,10 +48,10 @@ struct RunServices {
 };
 
 enum class RunOutcome {
-    Completed,  // programmed, configured or identified
-    Failed,     // a failure was shown
-    Cancelled,  // the open dialog was cancelled
-    Stopped,    // a loop ended because the window was closed
+    Completed, // programmed, configured or identified
+    Failed,    // a failure was shown
+    Cancelled, // the open dialog was cancelled
+    Stopped,   // a loop ended because the window was closed
 };
 
 class ProgrammingRun {
@@ -111,13 +111,13 @@ private:
 
     bool running_ = false;
     bool closeRequested_ = false;
-    std::int32_t rawHandle_ = 0;  // the connection of the bootload command
+    std::int32_t rawHandle_ = 0; // the connection of the bootload command
 
     QString shownHexPath_;
     std::int32_t rowCount_ = 0;
     std::vector<ProgramRow> rows_;
     std::string partName_;
-    std::uint32_t deviceCode_ = 0;  // the device ID without its revision bits
+    std::uint32_t deviceCode_ = 0; // the device ID without its revision bits
     std::string deviceIdText_;
     std::string deviceRev_;
     QString configBitsText_;

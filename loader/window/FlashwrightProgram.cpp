@@ -16,7 +16,9 @@ namespace {
 
 // The USB device library and the boot-loader link over it, kept together.
 struct UsbLink {
-    explicit UsbLink(std::unique_ptr<vantrel::platform::UsbDeviceLibrary> library) : usb(std::move(library)), link(*usb) {}
+    explicit UsbLink(std::unique_ptr<vantrel::platform::UsbDeviceLibrary> library) : usb(std::move(library)), link(*usb)
+    {
+    }
     std::unique_ptr<vantrel::platform::UsbDeviceLibrary> usb;
     vantrel::platform::UsbBootLink link;
 };
@@ -30,7 +32,8 @@ LinkChoice usbLink(const vantrel::platform::EnvironmentLookup& environment)
         return {nullptr, {}, choice.error};
     auto owned = std::make_shared<UsbLink>(std::move(choice.library));
     return {std::shared_ptr<vantrel::platform::BootLink>(owned, &owned->link),
-            [owned] { return owned->usb->lastError(); }, {}};
+            [owned] { return owned->usb->lastError(); },
+            {}};
 }
 
 QString optionText(const QStringList& arguments)

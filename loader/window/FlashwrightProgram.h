@@ -24,9 +24,9 @@ namespace flashwright {
 
 // The device link of one run, made once the settings are known.
 struct LinkChoice {
-    std::shared_ptr<vantrel::platform::BootLink> link;  // null when error is set
-    std::function<std::string()> diagnostic;            // the USB library's last failure; may be empty
-    std::string error;                                  // why no link can be made
+    std::shared_ptr<vantrel::platform::BootLink> link; // null when error is set
+    std::function<std::string()> diagnostic;           // the USB library's last failure; may be empty
+    std::string error;                                 // why no link can be made
 };
 
 // The link over the USB device library that VANTREL_USB chooses (real

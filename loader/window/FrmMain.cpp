@@ -33,7 +33,7 @@ QPixmap chipPixmap(int size, qreal ratio)
     p.setBrush(QColor(0x55, 0x5F, 0x69));
     p.drawEllipse(QPointF(12.5 * u, 10.5 * u), 1.6 * u, 1.6 * u);
     p.setBrush(QColor(0x3D, 0xAE, 0xE9));
-    const QPointF arrow[] = {{20 * u, 31 * u}, {13.5 * u, 23 * u}, {17.5 * u, 23 * u}, {17.5 * u, 14 * u},
+    const QPointF arrow[] = {{20 * u, 31 * u},   {13.5 * u, 23 * u}, {17.5 * u, 23 * u}, {17.5 * u, 14 * u},
                              {22.5 * u, 14 * u}, {22.5 * u, 23 * u}, {26.5 * u, 23 * u}};
     p.drawPolygon(arrow, 7);
     return pixmap;

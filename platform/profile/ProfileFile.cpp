@@ -38,7 +38,7 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
 ProfileFile ProfileFile::parse(std::string_view text)
 {
     ProfileFile out;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")  // a UTF-8 byte-order mark
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") // a UTF-8 byte-order mark
         text.remove_prefix(3);
     std::size_t lineNumber = 0;
     while (!text.empty()) {
@@ -51,7 +51,8 @@ ProfileFile ProfileFile::parse(std::string_view text)
             continue;
         if (line.front() == '[') {
             const std::size_t close = line.find(']');
-            out.sections_.push_back({std::string(trim(line.substr(1, close == std::string_view::npos ? close : close - 1))), {}});
+            out.sections_.push_back(
+                {std::string(trim(line.substr(1, close == std::string_view::npos ? close : close - 1))), {}});
             continue;
         }
         const std::size_t eq = line.find('=');

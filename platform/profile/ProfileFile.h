@@ -48,8 +48,8 @@ private:
 };
 
 struct ProfileLoad {
-    std::optional<ProfileFile> file;  // nothing when the file cannot be read
-    std::string error;                // why, naming the file
+    std::optional<ProfileFile> file; // nothing when the file cannot be read
+    std::string error;               // why, naming the file
 };
 
 // Reads and parses the file at path.

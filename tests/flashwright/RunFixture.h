@@ -52,11 +52,11 @@ class CountingLink final : public vantrel::platform::BootLink {
 public:
     explicit CountingLink(vantrel::platform::BootLink& inner) : inner_(inner) {}
 
-    std::map<std::int32_t, std::int32_t> open;  // handle -> timeout, while open
+    std::map<std::int32_t, std::int32_t> open; // handle -> timeout, while open
     int opens = 0;
     std::vector<std::int32_t> openTimeouts;
     std::vector<std::vector<std::uint8_t>> rawSent;
-    std::vector<std::pair<std::uint32_t, std::uint8_t>> eepromWrites;  // address, value
+    std::vector<std::pair<std::uint32_t, std::uint8_t>> eepromWrites; // address, value
     std::vector<std::pair<std::uint32_t, std::uint8_t>> configWrites;
     int calls = 0;
 
@@ -117,7 +117,7 @@ private:
 // The firmware image of the tests: an application from 0x000200 whose
 // entry is a GOTO, code up to 0x000A00, configuration and EEPROM data.
 struct Image {
-    std::map<std::uint32_t, std::uint8_t> program;  // address -> byte
+    std::map<std::uint32_t, std::uint8_t> program; // address -> byte
     std::string text;
 };
 
@@ -131,7 +131,7 @@ inline Image firmwareImage(std::uint32_t from = 0x0200, std::uint32_t to = 0x0A0
             data[i] = static_cast<std::uint8_t>((a + i) * 7 + (a >> 8U));
         if (a == from) {
             data[0] = 0x40;
-            data[1] = 0xEF;  // GOTO
+            data[1] = 0xEF; // GOTO
         }
         for (std::size_t i = 0; i < data.size(); ++i)
             image.program[a + static_cast<std::uint32_t>(i)] = data[i];

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SilentPrompter prompter;
     const auto settings = flashwright::loadStep(text, flashwright::ParameterFile(folder()), prompter);
     if (settings && settings->commandLength > flashwright::kMaxCommandLength)
-        std::abort();  // the bootload command buffer would overflow
+        std::abort(); // the bootload command buffer would overflow
     std::string rest(text);
     while (!rest.empty())
         (void)flashwright::getToken(rest, ";");

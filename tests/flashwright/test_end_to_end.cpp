@@ -38,8 +38,8 @@ protected:
 
     void startDevsim(const std::string& devicesJson = {})
     {
-        std::vector<std::string> args = {VANTREL_DEVSIM, "--socket", socket, "--state", (dir / "state").string(),
-                                         "--restart-ms", "200"};
+        std::vector<std::string> args = {VANTREL_DEVSIM,           "--socket",     socket, "--state",
+                                         (dir / "state").string(), "--restart-ms", "200"};
         if (!devicesJson.empty()) {
             test::writeAll(dir / "devices.json", devicesJson);
             args.insert(args.end(), {"--devices", (dir / "devices.json").string()});
@@ -76,14 +76,11 @@ protected:
     // Vantrel starts the loader with its option text as one argument.
     QStringList vantrelArguments() const
     {
-        return {QString::fromStdString("LANGUE=English ;device=vantrel;try_both;USBID=1;prg=" + hexPath +
-                                       ";firmware=270")};
+        return {
+            QString::fromStdString("LANGUE=English ;device=vantrel;try_both;USBID=1;prg=" + hexPath + ";firmware=270")};
     }
     // The same line split at its blanks, as a shell would pass it.
-    QStringList shellArguments() const
-    {
-        return vantrelArguments().front().split(QLatin1Char(' '));
-    }
+    QStringList shellArguments() const { return vantrelArguments().front().split(QLatin1Char(' ')); }
 
     // Power-cycles the device and waits for its firmware's version reply
     // (major, minor); empty when it stays in its boot loader.
@@ -116,7 +113,7 @@ protected:
     test::TempDir dir;
     test::Image image = test::firmwareImage(0x0200, 0x2000);
     std::string hexPath, socket, usbChoice;
-    std::unique_ptr<vantrel::bench::ChildProcess> devsim;  // stopped when the test ends
+    std::unique_ptr<vantrel::bench::ChildProcess> devsim; // stopped when the test ends
     vantrel::platform::SimClientUsb usb{(dir / "devsim.sock").string()};
     vantrel::test::ScriptedPrompter prompter;
     QString lastStatus;

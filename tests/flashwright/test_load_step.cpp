@@ -9,8 +9,8 @@
 namespace flashwright {
 namespace {
 
-using vantrel::services::MessageIcon;
 using test::Box;
+using vantrel::services::MessageIcon;
 
 struct Loaded {
     std::optional<LoaderSettings> settings;
@@ -45,13 +45,9 @@ TEST(GetToken, SplitsAtTheFirstDelimiterAfterTrimming)
         std::string token, rest;
     };
     const Case cases[] = {
-        {"  a=b=c  ", "=", "a", "b=c"},
-        {"abc", ";", "abc", ""},
-        {"    ", ";", "", ""},
-        {"", ";", "", ""},
-        {" x ;y", ";", "x ", "y"},    // the token is not trimmed
-        {";y", ";", "", "y"},
-        {"aXbxc", "x", "aXb", "c"},   // case matters
+        {"  a=b=c  ", "=", "a", "b=c"}, {"abc", ";", "abc", ""},    {"    ", ";", "", ""}, {"", ";", "", ""},
+        {" x ;y", ";", "x ", "y"},                                  // the token is not trimmed
+        {";y", ";", "", "y"},           {"aXbxc", "x", "aXb", "c"}, // case matters
     };
     for (Case c : cases) {
         SCOPED_TRACE(c.in);
@@ -72,7 +68,7 @@ TEST(LoadStep, VantrelsCommandLine)
     EXPECT_TRUE(s.tryBoth);
     EXPECT_FALSE(s.oldMode);
     EXPECT_EQ(s.usbId, 5);
-    EXPECT_EQ(s.hexFilePath, "/home/tech/fw/Vantrel_V2.70.hex");  // opened as given
+    EXPECT_EQ(s.hexFilePath, "/home/tech/fw/Vantrel_V2.70.hex"); // opened as given
     EXPECT_EQ(s.firmwareHigh, 2);
     EXPECT_EQ(s.firmwareLow, 70);
     EXPECT_EQ(s.commandLength, 9);
@@ -149,8 +145,7 @@ TEST(LoadStep, OptionForms)
          }},
         {"a TARGET longer than 49 characters is read whole", "usbid=1;device=longtarget",
          [](const LoaderSettings& s) {
-             EXPECT_EQ(s.targetParts,
-                       "PIC18F252 PIC18F452 PIC18F2520 PIC18F4520 PIC18F2620 PIC18F4620 PIC18F4550");
+             EXPECT_EQ(s.targetParts, "PIC18F252 PIC18F452 PIC18F2520 PIC18F4520 PIC18F2620 PIC18F4620 PIC18F4550");
          }},
         {"empty options and unknown names are passed over", ";;usbid=1;;colour=blue;device=vantrel;",
          [](const LoaderSettings& s) { EXPECT_EQ(s.usbId, 1); }},
@@ -273,32 +268,31 @@ TEST(LoadStep, NoArgumentsShowTheUsageText)
 {
     const Loaded r = load("");
     EXPECT_FALSE(r.settings);
-    const QString expected = QString::fromUtf8(
-        "Command line parameters: <opt1>;<opt2>;<opt3> ...\r\n"
-        "    device=<dev>\r\n"
-        "    prg=<hex file>\r\n"
-        "    usbid=<cxn>\r\n"
-        "    cmdlen=<len>\r\n"
-        "    firmware=<ver>\r\n"
-        "    prodcode=<prd>\r\n"
-        "    noprog\t\tDo not program (config bits only)\r\n"
-        "    idonly\t\tRead and display device ID\r\n"
-        "    boot\t\tLoop trying to force bootload\r\n"
-        "    old_mode\tUse top-of-EEPROM as run-mode byte\r\n"
-        "    try_both\tUse both 0xFF and top-of-EEPROM (old_style)\r\n"
-        "\t\tas run-mode byte\r\n"
-        "\r\n"
-        "    <dev>\t\tpellam/pellampile/fennic/duvrel/duvrelon/\r\n"
-        "\t\tostrelmeter/pellam5-12/pellam12-24\r\n"
-        "    <hex file>\t.HEX file to program. If not specified, and neither\r\n"
-        "\t\tthe NOPROG or IDONLY options are present, you\r\n"
-        "\t\twill be asked to locate it.\r\n"
-        "    <cxn>\t\tUSB connection to use (typically 1)\r\n"
-        "    <ver>\t\tversion n° of the firmware to be loaded (Duvrel only)\r\n"
-        "    <prd>\t\tproductID:versionH.versionL (ex 19:2.114 for an\r\n"
-        "\t\tFennic V2.114)\r\n"
-        "    <len>\t\tlength of BOOTLOAD command for use with the\r\n"
-        "\t\tIDONLY option, default is 9 (must be 8 for Fennic)");
+    const QString expected = QString::fromUtf8("Command line parameters: <opt1>;<opt2>;<opt3> ...\r\n"
+                                               "    device=<dev>\r\n"
+                                               "    prg=<hex file>\r\n"
+                                               "    usbid=<cxn>\r\n"
+                                               "    cmdlen=<len>\r\n"
+                                               "    firmware=<ver>\r\n"
+                                               "    prodcode=<prd>\r\n"
+                                               "    noprog\t\tDo not program (config bits only)\r\n"
+                                               "    idonly\t\tRead and display device ID\r\n"
+                                               "    boot\t\tLoop trying to force bootload\r\n"
+                                               "    old_mode\tUse top-of-EEPROM as run-mode byte\r\n"
+                                               "    try_both\tUse both 0xFF and top-of-EEPROM (old_style)\r\n"
+                                               "\t\tas run-mode byte\r\n"
+                                               "\r\n"
+                                               "    <dev>\t\tpellam/pellampile/fennic/duvrel/duvrelon/\r\n"
+                                               "\t\tostrelmeter/pellam5-12/pellam12-24\r\n"
+                                               "    <hex file>\t.HEX file to program. If not specified, and neither\r\n"
+                                               "\t\tthe NOPROG or IDONLY options are present, you\r\n"
+                                               "\t\twill be asked to locate it.\r\n"
+                                               "    <cxn>\t\tUSB connection to use (typically 1)\r\n"
+                                               "    <ver>\t\tversion n° of the firmware to be loaded (Duvrel only)\r\n"
+                                               "    <prd>\t\tproductID:versionH.versionL (ex 19:2.114 for an\r\n"
+                                               "\t\tFennic V2.114)\r\n"
+                                               "    <len>\t\tlength of BOOTLOAD command for use with the\r\n"
+                                               "\t\tIDONLY option, default is 9 (must be 8 for Fennic)");
     const std::vector<Box> usage{{expected, MessageIcon::None}};
     EXPECT_EQ(r.boxes, usage);
     // The usage text comes before the parameter file is looked for.

@@ -38,11 +38,11 @@ TEST(ProfileFile, FindsKeysWithoutRegardToCaseAndTrimsValues)
     const Case cases[] = {
         {"DEVICE", "TARGET", "PIC18F4550,PIC18F2550", 4},
         {"device", "cmdlen", "9", 5},
-        {"Device", "path", "C:\\fw\\a=b.hex", 6},  // everything after the first "="
+        {"Device", "path", "C:\\fw\\a=b.hex", 6}, // everything after the first "="
         {"Device", "empty", "", 7},
         {"WorkFiles", "PROGMEM", "a-work-file-name-that-is-much-longer-than-forty-nine-characters.txt", 11},
         {"DEVICE", "extra", "from the second section of that name", 13},
-        {"Device", "orphan", std::nullopt, 0},   // keys before the first section belong to none
+        {"Device", "orphan", std::nullopt, 0}, // keys before the first section belong to none
         {"Device", "; a comment", std::nullopt, 0},
         {"Device", "no equals sign here", std::nullopt, 0},
         {"Other", "TARGET", std::nullopt, 0},
@@ -58,7 +58,7 @@ TEST(ProfileFile, FindsKeysWithoutRegardToCaseAndTrimsValues)
         }
     }
     EXPECT_TRUE(f.hasSection("workfiles"));
-    EXPECT_TRUE(f.hasSection("OPEN"));  // a section line without its "]"
+    EXPECT_TRUE(f.hasSection("OPEN")); // a section line without its "]"
 }
 
 TEST(ProfileFile, ReadsTheFileAnewAndGivesTheDefaultWhenItCannotBeRead)

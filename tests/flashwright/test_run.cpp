@@ -68,12 +68,12 @@ TEST_F(RunTest, VantrelsCommandLineProgramsTheDeviceWhichThenRunsTheNewVersion)
 
     EXPECT_EQ(runLoader(vantrelLine(path)), RunOutcome::Completed);
 
-    EXPECT_EQ(view.statuses, (std::vector<QString>{Run::kStatusLoading, Run::kStatusStarting, Run::kStatusWaiting,
-                                                   Run::kStatusConfig, Run::kStatusErasing, Run::kStatusProgramming,
-                                                   Run::kStatusLeaving}));
+    EXPECT_EQ(view.statuses,
+              (std::vector<QString>{Run::kStatusLoading, Run::kStatusStarting, Run::kStatusWaiting, Run::kStatusConfig,
+                                    Run::kStatusErasing, Run::kStatusProgramming, Run::kStatusLeaving}));
     EXPECT_EQ(shown(), std::vector<Box>{kComplete});
     EXPECT_TRUE(view.progressShown);
-    EXPECT_EQ(view.lastValue, view.maximum);  // the last row written
+    EXPECT_EQ(view.lastValue, view.maximum); // the last row written
     // The bootload command: value, guard, version 2.70, product 0, loader 42.
     ASSERT_FALSE(counting->rawSent.empty());
     EXPECT_EQ(counting->rawSent[0], (std::vector<std::uint8_t>{23, 0x42, 0x4C, 0x44, 2, 70, 0, 42, 0}));
@@ -129,11 +129,15 @@ TEST_F(RunTest, RefusalOfTheBootloadCommandShowsTheDevicesVersions)
 TEST_F(RunTest, FailureAtTheEraseOrAtARowLeavesTheBootLoaderForASecondRun)
 {
     const FaultCase cases[] = {
-        {"erase", {BootOperation::Erase, 1, 1, std::nullopt, BootFaultEffect::Refuse}, QStringLiteral("Erreur effacement")},
-        {"erase, device silent", {BootOperation::Erase, 40, 1, std::nullopt, BootFaultEffect::NoReply},
+        {"erase",
+         {BootOperation::Erase, 1, 1, std::nullopt, BootFaultEffect::Refuse},
+         QStringLiteral("Erreur effacement")},
+        {"erase, device silent",
+         {BootOperation::Erase, 40, 1, std::nullopt, BootFaultEffect::NoReply},
          QStringLiteral("Erreur effacement")},
         {"row 5", {BootOperation::Write, 5, 1, std::nullopt, BootFaultEffect::Refuse}, QStringLiteral("Write error!")},
-        {"row 100, bad reply", {BootOperation::Write, 100, 1, std::nullopt, BootFaultEffect::BadCrc},
+        {"row 100, bad reply",
+         {BootOperation::Write, 100, 1, std::nullopt, BootFaultEffect::BadCrc},
          QStringLiteral("Write error!")},
     };
     const test::Image image = test::firmwareImage();
@@ -157,17 +161,20 @@ TEST_F(RunTest, FailureAtTheEraseOrAtARowLeavesTheBootLoaderForASecondRun)
 TEST_F(RunTest, BadImageIsRefusedBeforeTheDeviceIsContacted)
 {
     std::string corrupt = test::firmwareImage().text;
-    corrupt[20] = corrupt[20] == '0' ? '1' : '0';  // one digit of the first record
+    corrupt[20] = corrupt[20] == '0' ? '1' : '0'; // one digit of the first record
     std::string noEnd = test::firmwareImage().text;
     noEnd.resize(noEnd.find(test::kHexEnd));
-    const std::string configOnly = test::hexRecord(0, 4, {0x00, 0x30}) + "\r\n" +
-                                   test::hexRecord(0, 0, {0x00, 0x0C}) + "\r\n" + test::kHexEnd + "\r\n";
+    const std::string configOnly = test::hexRecord(0, 4, {0x00, 0x30}) + "\r\n" + test::hexRecord(0, 0, {0x00, 0x0C}) +
+                                   "\r\n" + test::kHexEnd + "\r\n";
     struct Case {
         const char* name;
-        std::optional<std::string> text;  // nothing: the file does not exist
+        std::optional<std::string> text; // nothing: the file does not exist
     };
-    const Case cases[] = {{"checksum", corrupt}, {"no end record", noEnd}, {"no program row", configOnly},
-                          {"empty", std::string()}, {"missing", std::nullopt}};
+    const Case cases[] = {{"checksum", corrupt},
+                          {"no end record", noEnd},
+                          {"no program row", configOnly},
+                          {"empty", std::string()},
+                          {"missing", std::nullopt}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prompter.clearShown();
@@ -179,8 +186,8 @@ TEST_F(RunTest, BadImageIsRefusedBeforeTheDeviceIsContacted)
 
         EXPECT_EQ(runLoader(vantrelLine(path)), RunOutcome::Failed);
         const QString shownPath = QString::fromStdString(path).toUpper();
-        EXPECT_EQ(shown(), std::vector<Box>{box(QStringLiteral("Error loading file: ") + shownPath,
-                                                MessageIcon::Critical)});
+        EXPECT_EQ(shown(),
+                  std::vector<Box>{box(QStringLiteral("Error loading file: ") + shownPath, MessageIcon::Critical)});
         EXPECT_EQ(view.statuses, std::vector<QString>{Run::kStatusLoading});
         EXPECT_EQ(counting->calls, 0) << "the device must not be contacted";
         EXPECT_EQ(sim->device().mode(), DeviceMode::Firmware);
@@ -230,22 +237,31 @@ TEST_F(RunTest, IdentificationRefusesPartsThatTheDeviceMayNotCarry)
         const char* name;
         std::string device;
         std::vector<std::pair<std::string, std::string>> replaced;
-        Box box;  // "{ini}" stands for the parameter file's path
+        Box box; // "{ini}" stands for the parameter file's path
     };
     const std::vector<Case> cases = {
-        {"not in the device list", "vantrel", {{"144=PIC18F4550", ""}},
+        {"not in the device list",
+         "vantrel",
+         {{"144=PIC18F4550", ""}},
          box(QStringLiteral("Device code 90 Rev 7 not defined"), MessageIcon::Exclamation)},
-        {"only part of a name in TARGET", "substring", {},
+        {"only part of a name in TARGET",
+         "substring",
+         {},
          box(QStringLiteral("PIC18F45501,XPIC18F4550,PIC18F455:PIC18F4550 not defined for this hardware"),
              MessageIcon::None)},
-        {"part without its layout", "vantrel", {{"pmrangehigh=7FFF", ""}},
-         box(QStringLiteral("{ini}: section [PIC18F4550] has no value for key pmrangehigh"),
-             MessageIcon::Critical)},
-        {"layout value out of range", "vantrel", {{"eraseblock=64", "eraseblock=0"}},
+        {"part without its layout",
+         "vantrel",
+         {{"pmrangehigh=7FFF", ""}},
+         box(QStringLiteral("{ini}: section [PIC18F4550] has no value for key pmrangehigh"), MessageIcon::Critical)},
+        {"layout value out of range",
+         "vantrel",
+         {{"eraseblock=64", "eraseblock=0"}},
          box(QStringLiteral("{ini}, line 75: key eraseblock of section [PIC18F4550] is \"0\", not a "
                             "number from 1 to 255"),
              MessageIcon::Critical)},
-        {"layout that the erase cannot work with", "vantrel", {{"pmrangelow=200", "pmrangelow=210"}},
+        {"layout that the erase cannot work with",
+         "vantrel",
+         {{"pmrangelow=200", "pmrangelow=210"}},
          box(QStringLiteral("{ini}, section [PIC18F4550]: The part's pmrangelow 0x000210 does not start an "
                             "erase block of 64 bytes (eraseblock)"),
              MessageIcon::Critical)},
@@ -284,7 +300,8 @@ TEST_F(RunTest, ConfigurationBytesOfTheDevicesTable)
         {"pellam12-24", {}, {}, {{0x300002, 0x07}, {0x300003, 0x0F}}, {{0xFF, 0}}},
         {"pellam12-24",
          "[PIC18F67K22]\npmrangelow=200\npmrangehigh=7FFF\nbytesperaddr=1\nwriteblock=32\neraseblock=64\n",
-         {{"144=PIC18F4550", "144=PIC18F67K22"}, {"[PELLAM12-24]\nTARGET=PIC18F4550", "[PELLAM12-24]\nTARGET=PIC18F67K22"}},
+         {{"144=PIC18F4550", "144=PIC18F67K22"},
+          {"[PELLAM12-24]\nTARGET=PIC18F4550", "[PELLAM12-24]\nTARGET=PIC18F67K22"}},
          {{0x300002, 0x07}, {0x300003, 0x1F}},
          {{0xFF, 0}}},
         {"duvrel", {}, {}, {{0x300002, 0x1F}, {0x300003, 0x0F}}, {{0xFF, 0}}},
@@ -313,12 +330,18 @@ TEST_F(RunTest, FailedConfigurationWriteStopsBeforeTheErase)
     };
     const Case cases[] = {
         // Four attempts of the first byte; the second is not tried.
-        {"duvrel", {BootOperation::ConfigWrite, 1, 4, std::nullopt, BootFaultEffect::Refuse}, 4,
+        {"duvrel",
+         {BootOperation::ConfigWrite, 1, 4, std::nullopt, BootFaultEffect::Refuse},
+         4,
          QStringLiteral("Error programming CONFIG bits, code -22/ 1")},
-        {"duvrel", {BootOperation::ConfigWrite, 2, 4, std::nullopt, BootFaultEffect::Refuse}, 5,
+        {"duvrel",
+         {BootOperation::ConfigWrite, 2, 4, std::nullopt, BootFaultEffect::Refuse},
+         5,
          QStringLiteral("Error programming CONFIG bits, code -22/ 2")},
         // The second byte fails four times; the third is still written.
-        {"fennic", {BootOperation::ConfigWrite, 2, 4, std::nullopt, BootFaultEffect::Refuse}, 6,
+        {"fennic",
+         {BootOperation::ConfigWrite, 2, 4, std::nullopt, BootFaultEffect::Refuse},
+         6,
          QStringLiteral("Error programming CONFIG bits, code  0/ 0")},
     };
     for (const Case& c : cases) {
@@ -338,7 +361,7 @@ TEST_F(RunTest, EmptyFlashIsNeverReportedAsComplete)
 {
     const std::string path = writeImage(test::firmwareImage().text);
     memory().addFault({BootOperation::Write, 1, 1, std::nullopt, BootFaultEffect::Refuse});
-    ASSERT_EQ(runLoader(vantrelLine(path)), RunOutcome::Failed);  // erased, nothing written
+    ASSERT_EQ(runLoader(vantrelLine(path)), RunOutcome::Failed); // erased, nothing written
 
     prompter.clearShown();
     counting->eepromWrites.clear();
@@ -353,11 +376,14 @@ TEST_F(RunTest, FailedLastWritesAreReported)
 {
     // 128 rows of image, then the run marker, then the run-mode byte.
     const FaultCase cases[] = {
-        {"run marker", {BootOperation::Write, 129, 1, std::nullopt, BootFaultEffect::Refuse},
+        {"run marker",
+         {BootOperation::Write, 129, 1, std::nullopt, BootFaultEffect::Refuse},
          QStringLiteral("Error writing the run marker, code -20")},
-        {"run-mode byte", {BootOperation::EepromWrite, 1, 1, std::nullopt, BootFaultEffect::Refuse},
+        {"run-mode byte",
+         {BootOperation::EepromWrite, 1, 1, std::nullopt, BootFaultEffect::Refuse},
          QStringLiteral("Error writing the run-mode byte, code -20")},
-        {"application entry unreadable", {BootOperation::ConfigRead, 1, 1, 0x000201, BootFaultEffect::NoReply},
+        {"application entry unreadable",
+         {BootOperation::ConfigRead, 1, 1, 0x000201, BootFaultEffect::NoReply},
          QStringLiteral("Communication error")},
     };
     const std::string path = writeImage(test::firmwareImage().text);
@@ -371,13 +397,13 @@ TEST_F(RunTest, ConnectionFailures)
 {
     const std::string path = writeImage(test::firmwareImage().text);
     EXPECT_EQ(runLoader("usbid=9;device=vantrel;prg=" + path), RunOutcome::Failed);
-    EXPECT_EQ(shown(), std::vector<Box>{box(QStringLiteral("Cannot connect. Please check the USB cable"),
-                                            MessageIcon::None)});
+    EXPECT_EQ(shown(),
+              std::vector<Box>{box(QStringLiteral("Cannot connect. Please check the USB cable"), MessageIcon::None)});
 
     prompter.clearShown();
     EXPECT_EQ(runLoader("usbid=9;device=vantrel;boot"), RunOutcome::Failed);
-    EXPECT_EQ(shown(), std::vector<Box>{box(QStringLiteral("Cannot connect. Please check the USB cable"),
-                                            MessageIcon::Critical)});
+    EXPECT_EQ(shown(), std::vector<Box>{
+                           box(QStringLiteral("Cannot connect. Please check the USB cable"), MessageIcon::Critical)});
 
     // The device vanishes while it restarts into its boot loader.
     prompter.clearShown();
@@ -440,8 +466,8 @@ TEST_F(RunTest, OpenDialogWhenNoFileIsGiven)
     test::writeAll(bad, "# not a HEX file\r\n");
     dialog.answer = QString::fromStdString(bad);
     EXPECT_EQ(runLoader("usbid=1;device=vantrel"), RunOutcome::Failed);
-    EXPECT_EQ(shown(), std::vector<Box>{box(QStringLiteral("Error loading file: ") + dialog.answer,
-                                            MessageIcon::Critical)});
+    EXPECT_EQ(shown(),
+              std::vector<Box>{box(QStringLiteral("Error loading file: ") + dialog.answer, MessageIcon::Critical)});
 
     prompter.clearShown();
     dialog.answer = QString::fromStdString(writeImage(test::firmwareImage().text));

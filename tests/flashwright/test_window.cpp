@@ -70,11 +70,11 @@ protected:
     int exec(const QString& options)
     {
         prompter.answerUnscripted(vantrel::services::MessageResult::Ok);
-        FlashwrightProgram program(window, {{folder.path(), folder.path()}, prompter, dialog, clock, [this] {
-                                                return LinkChoice{std::shared_ptr<vantrel::platform::BootLink>(
-                                                                      counting.get(), [](auto*) {}),
-                                                                  {}, {}};
-                                            }});
+        FlashwrightProgram program(
+            window,
+            {{folder.path(), folder.path()}, prompter, dialog, clock, [this] {
+                 return LinkChoice{std::shared_ptr<vantrel::platform::BootLink>(counting.get(), [](auto*) {}), {}, {}};
+             }});
         const int status = program.exec(options);
         outcome = program.outcome();
         return status;
@@ -97,11 +97,12 @@ TEST_F(ProgramTest, NoUsbLibraryIsACriticalMessage)
 {
     const std::string path = writeImage(test::firmwareImage().text);
     prompter.answerUnscripted(vantrel::services::MessageResult::Ok);
-    FlashwrightProgram program(window, {{folder.path(), folder.path()}, prompter, dialog, clock,
-                                        [] { return LinkChoice{nullptr, {}, "VANTREL_USB=\"x\" is not a USB choice"}; }});
+    FlashwrightProgram program(window, {{folder.path(), folder.path()}, prompter, dialog, clock, [] {
+                                            return LinkChoice{nullptr, {}, "VANTREL_USB=\"x\" is not a USB choice"};
+                                        }});
     EXPECT_EQ(program.exec(QString::fromStdString(vantrelLine(path))), 1);
-    EXPECT_EQ(shown(), std::vector<Box>{Box(QStringLiteral("VANTREL_USB=\"x\" is not a USB choice"),
-                                            MessageIcon::Critical)});
+    EXPECT_EQ(shown(),
+              std::vector<Box>{Box(QStringLiteral("VANTREL_USB=\"x\" is not a USB choice"), MessageIcon::Critical)});
 }
 
 TEST_F(ProgramTest, TheWindowStaysOpenWhileTheDeviceIsWrittenAndClosesAtTheEnd)
