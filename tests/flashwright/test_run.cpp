@@ -294,9 +294,10 @@ TEST_F(RunTest, ConfigurationBytesOfTheDevicesTable)
         std::vector<std::pair<std::string, std::string>> replaced;
         std::vector<std::pair<std::uint32_t, std::uint8_t>> writes;
         std::vector<std::pair<std::uint32_t, std::uint8_t>> runMode;
+        bool marker = true;  // old mode writes no run marker
     };
     const std::vector<Case> cases = {
-        {"fennic", {}, {}, {{0x300002, 0x1F}, {0x300003, 0x0F}, {0x300005, 0x83}}, {{0x7FFF, 0}, {0xFF, 0}}},
+        {"fennic", {}, {}, {{0x300002, 0x1F}, {0x300003, 0x0F}, {0x300005, 0x83}}, {{0x7FFF, 0}, {0xFF, 0}}, false},
         {"pellam12-24", {}, {}, {{0x300002, 0x07}, {0x300003, 0x0F}}, {{0xFF, 0}}},
         {"pellam12-24",
          "[PIC18F67K22]\npmrangelow=200\npmrangehigh=7FFF\nbytesperaddr=1\nwriteblock=32\neraseblock=64\n",
@@ -305,6 +306,8 @@ TEST_F(RunTest, ConfigurationBytesOfTheDevicesTable)
          {{0x300002, 0x07}, {0x300003, 0x1F}},
          {{0xFF, 0}}},
         {"duvrel", {}, {}, {{0x300002, 0x1F}, {0x300003, 0x0F}}, {{0xFF, 0}}},
+        // Old mode alone: the top of the EEPROM only, and no run marker.
+        {"vantrel;old_mode", {}, {}, {}, {{0x7FFF, 0}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.device);
@@ -315,8 +318,7 @@ TEST_F(RunTest, ConfigurationBytesOfTheDevicesTable)
         EXPECT_EQ(shown(), std::vector<Box>{kComplete});
         EXPECT_EQ(counting->configWrites, c.writes);
         EXPECT_EQ(counting->eepromWrites, c.runMode);
-        const bool oldMode = std::string(c.device) == "fennic";
-        EXPECT_EQ(memory().flash()[0x7FF0], oldMode ? 0xFF : 0x55) << "no run marker in old mode";
+        EXPECT_EQ(memory().flash()[0x7FF0], c.marker ? 0x55 : 0xFF);
     }
 }
 
