@@ -1,10 +1,13 @@
 // Renders the Flashwright window, as it looks while it programs a device,
-// to a PNG file: screenshot_flashwright OUTPUT.png
+// to OUTPUT_FOLDER/flashwright.png (scripts/screenshots):
+//
+//   flashwright-screenshots OUTPUT_FOLDER
 
 #include "loader/run/ProgrammingRun.h"
 #include "loader/window/FrmMain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPixmap>
 
 #include <cstdio>
@@ -13,7 +16,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: screenshot_flashwright OUTPUT.png\n");
+        std::fprintf(stderr, "usage: flashwright-screenshots OUTPUT_FOLDER\n");
         return 2;
     }
     flashwright::FrmMain window;
@@ -23,9 +26,11 @@ int main(int argc, char* argv[])
     window.setProgressValue(1290);
     window.show();
     QApplication::processEvents();
-    if (!window.grab().save(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "screenshot_flashwright: cannot write %s\n", argv[1]);
+    const QString file = QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("flashwright.png"));
+    if (!window.grab().save(file)) {
+        std::fprintf(stderr, "flashwright-screenshots: cannot write %s\n", qPrintable(file));
         return 1;
     }
+    std::printf("%s\n", qPrintable(file));
     return 0;
 }
