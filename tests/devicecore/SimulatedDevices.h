@@ -8,6 +8,7 @@
 #include "core/requests/DeviceRequests.h"
 #include "simulator/device/InProcessUsb.h"
 #include "simulator/device/Simulator.h"
+#include "tests/support/Frames.h"
 #include "tests/support/PassThroughTranslator.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/VirtualClock.h"
@@ -35,6 +36,15 @@ inline sim::DeviceSetup device(std::int32_t uniqueId)
     setup.uniqueId = uniqueId;
     setup.serialNumber = 240000 + uniqueId;
     return setup;
+}
+
+// The trace line of a request to device id: these leading bytes, zeros up
+// to byte 13, then the CRC.
+inline std::string requestLine(std::int32_t id, std::initializer_list<std::uint8_t> leading)
+{
+    Bytes payload(leading);
+    payload.resize(14, 0);
+    return "> " + std::to_string(id) + " " + hexText(withCrc(payload));
 }
 
 // The devices, their USB library and their trace; the program's clock

@@ -19,14 +19,6 @@ using ::testing::ElementsAre;
 
 QDateTime at(int y, int mo, int d, int h, int mi, int s, int ms = 0) { return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms)); }
 
-// "> ID" and the request of these 14 leading bytes with its CRC.
-std::string requestLine(std::int32_t id, std::initializer_list<std::uint8_t> leading)
-{
-    Bytes payload(leading);
-    payload.resize(14, 0);
-    return "> " + std::to_string(id) + " " + hexText(withCrc(payload));
-}
-
 class DeviceClockTest : public SimulatedDevicesTest {
 protected:
     void attachOne(sim::DeviceSetup setup = device(1))
