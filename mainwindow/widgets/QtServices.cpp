@@ -1,0 +1,141 @@
+#include "mainwindow/widgets/QtServices.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QWidget>
+
+namespace vantrel::mainwindow {
+namespace {
+
+QMessageBox::Icon iconOf(services::MessageIcon icon)
+{
+    switch (icon) {
+    case services::MessageIcon::None: return QMessageBox::NoIcon;
+    case services::MessageIcon::Critical: return QMessageBox::Critical;
+    case services::MessageIcon::Question: return QMessageBox::Question;
+    case services::MessageIcon::Exclamation: return QMessageBox::Warning;
+    case services::MessageIcon::Information: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons buttonsOf(services::MessageButtons buttons)
+{
+    switch (buttons) {
+    case services::MessageButtons::Ok: return QMessageBox::Ok;
+    case services::MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case services::MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::Close:
+    case QEvent::TouchBegin:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+services::MessageResult QtPrompter::message(const QString& text, const QString& title, services::MessageButtons buttons,
+                                            services::MessageIcon icon)
+{
+    QWidget* parent = QApplication::activeModalWidget();
+    if (parent == nullptr)
+        parent = QApplication::activeWindow();
+    QMessageBox box(iconOf(icon), title.isEmpty() ? programTitle_ : title, text, buttonsOf(buttons), parent);
+    // The user answers with the arrow, even during a busy operation.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int answer = box.exec();
+    QApplication::restoreOverrideCursor();
+    switch (answer) {
+    case QMessageBox::Cancel: return services::MessageResult::Cancel;
+    case QMessageBox::Yes: return services::MessageResult::Yes;
+    case QMessageBox::No: return services::MessageResult::No;
+    default: break;
+    }
+    // Closing the box is its safe answer: Cancel or No where there is one.
+    if (answer != QMessageBox::Ok && buttons != services::MessageButtons::Ok)
+        return buttons == services::MessageButtons::YesNo ? services::MessageResult::No : services::MessageResult::Cancel;
+    return services::MessageResult::Ok;
+}
+
+QtWaitCursor::~QtWaitCursor()
+{
+    while (depth_ > 0)
+        restore();
+}
+
+void QtWaitCursor::showBusy()
+{
+    if (depth_++ == 0 && QCoreApplication::instance() != nullptr) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+}
+
+void QtWaitCursor::restore()
+{
+    if (depth_ == 0)
+        return;
+    if (--depth_ == 0 && QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+bool QtWaitCursor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!isUserInput(event->type()))
+        return false;
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr)
+        return false;
+    return qobject_cast<QMessageBox*>(widget->window()) == nullptr;
+}
+
+QString QtOpenFileDialog::getOpenFileName(const QString& title, const QString& filter)
+{
+    QWidget* parent = QApplication::activeModalWidget();
+    if (parent == nullptr)
+        parent = QApplication::activeWindow();
+    return QFileDialog::getOpenFileName(parent, title, QString(), anyCaseFilter(filter));
+}
+
+QString QtOpenFileDialog::anyCaseFilter(const QString& filter)
+{
+    static const QRegularExpression patterns(QStringLiteral("\\(([^)]*)\\)"));
+    const QRegularExpressionMatch match = patterns.match(filter);
+    if (!match.hasMatch())
+        return filter;
+    QStringList all;
+    for (const QString& pattern : match.captured(1).split(u' ', Qt::SkipEmptyParts)) {
+        for (const QString& form : {pattern, pattern.toUpper(), pattern.toLower()}) {
+            if (!all.contains(form))
+                all << form;
+        }
+    }
+    QString result = filter;
+    result.replace(match.capturedStart(1), match.capturedLength(1), all.join(u' '));
+    return result;
+}
+
+} // namespace vantrel::mainwindow
