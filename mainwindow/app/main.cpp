@@ -1,11 +1,60 @@
+// Vantrel: the configuration program of the Vantrel valve controller.
+
+#include "core/config/ConfigStore.h"
+#include "core/config/ProgramFolder.h"
+#include "core/config/Traduction.h"
+#include "core/services/SystemClock.h"
+#include "mainwindow/widgets/QtServices.h"
+#include "mainwindow/window/MainScreen.h"
+#include "platform/process/ProcessLauncher.h"
+#include "platform/usb/UsbDeviceLibraryFactory.h"
+
 #include <QApplication>
-#include <QMessageBox>
+#include <QTimer>
+
+#include <variant>
+
+namespace {
+
+// The title of message boxes that give none of their own.
+const QString kProgramTitle = QStringLiteral("Vantrel");
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
-    QMessageBox::information(nullptr, QStringLiteral("Vantrel"),
-                             QStringLiteral("The main window is not built yet."));
-    return 0;
+    QApplication::setStyle(QStringLiteral("Fusion"));
+
+    using namespace vantrel;
+    mainwindow::QtPrompter prompter(kProgramTitle);
+
+    auto located = core::config::locateProgramFolder(core::config::ProgramFolderSearch::forThisProgram());
+    if (const auto* error = std::get_if<core::config::ConfigError>(&located)) {
+        prompter.message(error->message(), QString(), services::MessageButtons::Ok, services::MessageIcon::Critical);
+        return 1;
+    }
+    core::config::ConfigStore store(std::get<core::config::ProgramFolder>(located), prompter);
+    if (!store.check())
+        return 1; // the store has shown what is wrong with config.xml
+
+    platform::UsbLibraryChoice usb = platform::createUsbDeviceLibrary();
+    if (!usb.library) {
+        prompter.message(QString::fromStdString(usb.error), QString(), services::MessageButtons::Ok,
+                         services::MessageIcon::Critical);
+        return 1;
+    }
+
+    services::SystemClock clock;
+    core::config::Traduction traduction(store);
+    platform::QtProcessLauncher processes;
+    mainwindow::QtOpenFileDialog openDialog;
+    mainwindow::QtWaitCursor cursor;
+    mainwindow::MainScreen window({*usb.library, clock, prompter, store, traduction, processes, openDialog, cursor,
+                                   QCoreApplication::applicationDirPath()});
+    window.show();
+    // The device choice comes once the window is on the screen.
+    QTimer::singleShot(0, &window, [&window] { window.startUp(); });
+    return QApplication::exec();
 }

@@ -1,0 +1,121 @@
+#pragma once
+
+// The main window offscreen over simulated devices in this process, on
+// virtual time, with a copy of the shipped config.xml, scripted message
+// boxes and open dialogs, and the process start recorded.
+
+#include "core/config/ConfigStore.h"
+#include "core/config/Traduction.h"
+#include "mainwindow/widgets/Controls.h"
+#include "mainwindow/window/ConnectDialog.h"
+#include "mainwindow/window/MainScreen.h"
+#include "platform/process/RecordingProcessLauncher.h"
+#include "tests/devicecore/ChoiceDoubles.h"
+#include "tests/devicecore/SimulatedDevices.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <deque>
+
+namespace vantrel::test {
+
+class ScriptedOpenDialog final : public mainwindow::OpenFileDialog {
+public:
+    QString getOpenFileName(const QString& title, const QString&) override
+    {
+        titles.push_back(title);
+        if (answers.empty())
+            return {};
+        QString answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::deque<QString> answers;
+    std::vector<QString> titles;
+};
+
+inline QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "test_mainwindow";
+    static char* argv[] = {name, nullptr};
+    static auto* app = new QApplication(argc, argv); // lives until the process ends
+    return *app;
+}
+
+class MainScreenTest : public ::testing::Test {
+protected:
+    MainScreenTest() { application(); }
+    ~MainScreenTest() override { QLocale::setDefault(savedLocale_); }
+
+    // Call first: the devices, then the window over them.
+    void open(const std::vector<sim::DeviceSetup>& devices, bool maintenance = false)
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        ASSERT_TRUE(folder.isValid());
+        const QString config = folder.filePath(QStringLiteral("config.xml"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_SHIPPED_CONFIG_PATH), config));
+        QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner);
+        store = std::make_unique<core::config::ConfigStore>(core::config::ProgramFolder(folder.path()), prompter);
+        if (maintenance) {
+            ASSERT_TRUE(store->ecritConfiguration(QStringLiteral("Maintenance"), QStringLiteral("true")));
+        }
+        traduction = std::make_unique<core::config::Traduction>(*store);
+        bus = std::make_unique<SimulatedBus>(devices, clock);
+        window = std::make_unique<mainwindow::MainScreen>(mainwindow::MainScreenServices{
+            *bus->usb, clock, prompter, *store, *traduction, processes, openDialog, cursor, QStringLiteral("/opt/vantrel/bin")});
+        window->show();
+    }
+
+    // Runs the next device-choice dialog with act, once it has scanned.
+    void onDialog(std::function<void(mainwindow::ConnectDialog&)> act)
+    {
+        window->setDialogRunner([this, act = std::move(act)](mainwindow::ConnectDialog& dialog) {
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            dialogRows.clear();
+            for (int i = 0; i < dialog.listeSennet()->count(); ++i)
+                dialogRows.push_back(dialog.listeSennet()->item(i)->text());
+            act(dialog);
+        });
+    }
+
+    // A click on a row of the list, as the user makes it.
+    static void clickRow(mainwindow::ConnectDialog& dialog, int row)
+    {
+        QListWidget* list = dialog.listeSennet();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    }
+
+    template <class T>
+    T* control(const char* name, int index = -1)
+    {
+        T* found = mainwindow::findControl<T>(*window, QString::fromLatin1(name), index);
+        EXPECT_NE(found, nullptr) << name << " " << index;
+        return found;
+    }
+
+    QByteArray configBytes() const
+    {
+        QFile file(folder.filePath(QStringLiteral("config.xml")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QLocale savedLocale_;
+    QTemporaryDir folder;
+    VirtualClock clock;
+    ScriptedPrompter prompter;
+    std::unique_ptr<core::config::ConfigStore> store;
+    std::unique_ptr<core::config::Traduction> traduction;
+    std::unique_ptr<SimulatedBus> bus;
+    platform::RecordingProcessLauncher processes;
+    ScriptedOpenDialog openDialog;
+    RecordingCursor cursor;
+    std::unique_ptr<mainwindow::MainScreen> window;
+    std::vector<QString> dialogRows;
+};
+
+} // namespace vantrel::test
