@@ -1,0 +1,84 @@
+#pragma once
+
+// The main window over simulated devices in this process, on a copy of the
+// shipped config.xml, with waits that cost no time: what the screenshot
+// command and the benchmarks run. Nothing here is part of Vantrel itself.
+
+#include "core/config/ConfigStore.h"
+#include "core/config/Traduction.h"
+#include "core/services/Clock.h"
+#include "mainwindow/widgets/QtServices.h"
+#include "mainwindow/window/MainScreen.h"
+#include "platform/process/RecordingProcessLauncher.h"
+#include "simulator/device/InProcessUsb.h"
+#include "simulator/device/Simulator.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace vantrel::mainwindow::demo {
+
+// The PC's clock, whose pauses and waits cost no time: the devices' time
+// moves on by as much (a wait still lets the window handle its events).
+class QuickClock final : public services::Clock {
+public:
+    explicit QuickClock(sim::VirtualTimeSource& deviceTime);
+    [[nodiscard]] QDateTime now() const override;
+    [[nodiscard]] std::chrono::steady_clock::time_point steadyNow() const override;
+    void sleep(std::chrono::milliseconds duration) override;
+    void wait(std::chrono::milliseconds duration) override;
+    void processEvents() override;
+    [[nodiscard]] std::chrono::milliseconds passed() const { return passed_; }
+
+private:
+    void pass(std::chrono::milliseconds duration);
+    sim::VirtualTimeSource& deviceTime_;
+    QDateTime start_;
+    std::chrono::milliseconds passed_{0};
+};
+
+// A copy of the shipped config.xml in a temporary folder.
+class ConfigCopy {
+public:
+    // maintenance: shows the maintenance frame. error tells what failed.
+    explicit ConfigCopy(bool maintenance);
+    [[nodiscard]] bool ok() const { return error_.isEmpty(); }
+    [[nodiscard]] const QString& error() const { return error_; }
+    [[nodiscard]] QString folder() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    QString error_;
+};
+
+// A device of this product with current firmware.
+[[nodiscard]] sim::DeviceSetup vantrelDevice(std::int32_t uniqueId, std::int32_t serial, std::uint16_t battery);
+
+class Session {
+public:
+    // Throws std::runtime_error when the devices cannot be simulated.
+    Session(const QString& configFolder, const std::vector<sim::DeviceSetup>& devices);
+
+    [[nodiscard]] MainScreen& window() { return *window_; }
+    [[nodiscard]] QuickClock& clock() { return clock_; }
+
+    // Chooses a language in the language list, as the user does.
+    void chooseLanguage(const QString& language);
+
+private:
+    sim::VirtualTimeSource deviceTime_;
+    QuickClock clock_{deviceTime_};
+    QtPrompter prompter_{QStringLiteral("Vantrel")};
+    core::config::ConfigStore store_;
+    core::config::Traduction traduction_;
+    platform::RecordingProcessLauncher processes_;
+    std::unique_ptr<OpenFileDialog> openDialog_;
+    QtWaitCursor cursor_;
+    std::unique_ptr<sim::Simulator> simulator_;
+    std::unique_ptr<sim::InProcessUsb> usb_;
+    std::unique_ptr<MainScreen> window_;
+};
+
+} // namespace vantrel::mainwindow::demo
