@@ -4,6 +4,7 @@
 
 #include "mainwindow/firmware/FirmwareLaunch.h"
 #include "platform/process/RecordingProcessLauncher.h"
+#include "tests/firmwarelaunch/ScriptedOpenDialog.h"
 #include "tests/devicecore/ChoiceDoubles.h"
 #include "tests/support/PassThroughTranslator.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -11,29 +12,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <deque>
-
 namespace vantrel::test {
 namespace {
 
 using mainwindow::LancementChargeur;
 using services::MessageResult;
 using ::testing::ElementsAre;
-
-class ScriptedOpenDialog final : public mainwindow::OpenFileDialog {
-public:
-    QString getOpenFileName(const QString& title, const QString& filter) override
-    {
-        asked.emplace_back(title, filter);
-        if (answers.empty())
-            return {};
-        QString answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    std::deque<QString> answers;
-    std::vector<std::pair<QString, QString>> asked;
-};
 
 class FirmwareLaunchTest : public ::testing::Test {
 protected:

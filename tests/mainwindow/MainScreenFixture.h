@@ -12,30 +12,15 @@
 #include "platform/process/RecordingProcessLauncher.h"
 #include "tests/devicecore/ChoiceDoubles.h"
 #include "tests/devicecore/SimulatedDevices.h"
+#include "tests/firmwarelaunch/ScriptedOpenDialog.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <deque>
 
 namespace vantrel::test {
-
-class ScriptedOpenDialog final : public mainwindow::OpenFileDialog {
-public:
-    QString getOpenFileName(const QString& title, const QString&) override
-    {
-        titles.push_back(title);
-        if (answers.empty())
-            return {};
-        QString answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    std::deque<QString> answers;
-    std::vector<QString> titles;
-};
 
 inline QApplication& application()
 {

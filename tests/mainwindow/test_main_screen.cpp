@@ -242,7 +242,7 @@ TEST_F(MainScreenControls, ChangerDeVersionStartsTheLoaderForTheChosenDevice)
     EXPECT_THAT(processes.starts[0].arguments,
                 ElementsAre("LANGUE=English ;device=vantrel;try_both;USBID=4;prg=/home/tech/fw dir/VANTREL_V2.80.hex;"
                             "firmware=280"));
-    EXPECT_THAT(openDialog.titles, ElementsAre("Open a HEX file"));
+    EXPECT_EQ(openDialog.asked.at(0).first, "Open a HEX file");
     EXPECT_FALSE(continu->isChecked());
     EXPECT_FALSE(control<QPushButton>("Lire")->isEnabled());
     EXPECT_FALSE(window->connectionState().bUsbConnected);
