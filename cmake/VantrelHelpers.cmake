@@ -53,3 +53,16 @@ function(vantrel_add_test)
       LABELS "${labels}"
       TIMEOUT 300)
 endfunction()
+
+# vantrel_add_fuzzer(name SOURCES ... LIBS ...)
+# A libFuzzer target, built only by scripts/fuzz (clang, -DVANTREL_FUZZ=ON).
+function(vantrel_add_fuzzer name)
+  if(NOT VANTREL_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
+  vantrel_target_warnings(${name})
+endfunction()
