@@ -29,6 +29,25 @@ std::string locationOf(libusb_device* device)
 
 std::string errorText(int code) { return libusb_strerror(code); }
 
+// The most packets discarded at an opening: a device that keeps sending
+// does not hold the opening up for ever.
+constexpr int kMostDiscardedPackets = 64;
+
+// How often the host asks an IN endpoint for a packet, in whole
+// milliseconds: bulk endpoints at once, interrupt endpoints every bInterval
+// frames (1 ms) at full and low speed, every 2^(bInterval - 1) microframes
+// (125 us) from high speed on.
+unsigned pollIntervalMs(const libusb_endpoint_descriptor& endpoint, bool interrupt, int speed)
+{
+    if (!interrupt)
+        return 1;
+    if (speed >= LIBUSB_SPEED_HIGH) {
+        const unsigned exponent = std::clamp<unsigned>(endpoint.bInterval, 1, 16) - 1;
+        return std::max(1U, ((125U << exponent) + 999U) / 1000U);
+    }
+    return std::max<unsigned>(1, endpoint.bInterval);
+}
+
 } // namespace
 
 LibusbDeviceLibrary::LibusbDeviceLibrary(LibusbSettings settings) : settings_(std::move(settings)) {}
@@ -199,6 +218,7 @@ std::shared_ptr<LibusbDeviceLibrary::Open> LibusbDeviceLibrary::openShared(const
                         open->inEndpoint = ep.bEndpointAddress;
                         open->inInterrupt = interrupt;
                         open->inPacketSize = std::max<std::size_t>(ep.wMaxPacketSize & 0x7FFU, 1);
+                        open->inPollMs = pollIntervalMs(ep, interrupt, libusb_get_device_speed(found.device));
                     } else {
                         open->outEndpoint = ep.bEndpointAddress;
                         open->outInterrupt = interrupt;
@@ -215,7 +235,29 @@ std::shared_ptr<LibusbDeviceLibrary::Open> LibusbDeviceLibrary::openShared(const
         libusb_close(open->handle);
         return nullptr;
     }
+    discardWaitingInput(*open);
     return open;
+}
+
+void LibusbDeviceLibrary::discardWaitingInput(Open& open)
+{
+    // A reply that came after its read had given up stays at the device's
+    // IN endpoint, and the next read would take it for the reply to the
+    // next request. Nothing of this opening has been sent yet, so whatever
+    // waits there now answers nobody.
+    std::vector<unsigned char> data(open.inPacketSize);
+    const unsigned wait = open.inPollMs + 2;
+    for (int i = 0; i < kMostDiscardedPackets; ++i) {
+        int transferred = 0;
+        const int rc = open.inInterrupt ? libusb_interrupt_transfer(open.handle, open.inEndpoint, data.data(),
+                                                                    static_cast<int>(data.size()), &transferred, wait)
+                                        : libusb_bulk_transfer(open.handle, open.inEndpoint, data.data(),
+                                                               static_cast<int>(data.size()), &transferred, wait);
+        if (rc == LIBUSB_ERROR_NO_DEVICE)
+            open.gone = true;
+        if (rc != LIBUSB_SUCCESS && rc != LIBUSB_ERROR_OVERFLOW)
+            return; // nothing more waits (time-out), or the endpoint cannot be read
+    }
 }
 
 UsbHandle LibusbDeviceLibrary::openDevice(std::int32_t uniqueId)

@@ -9,7 +9,8 @@
 // logical handles opened on a device: the program opens each device twice
 // (one handle to write, one to read), and the last close releases it.
 // Writes wait at most the settings' write time-out; a read waits at most
-// its own time-out.
+// its own time-out. What waits at the IN endpoint when the device is opened
+// answers no request of this opening, and is discarded.
 //
 // When a device cannot be opened for lack of permission, lastError() says
 // so and names the fix: the udev rule packaging/udev/70-vantrel.rules.
@@ -64,6 +65,7 @@ private:
         bool outInterrupt = false;
         bool inInterrupt = false;
         std::size_t inPacketSize = 64;
+        unsigned inPollMs = 1; // how long a packet waiting at the IN endpoint may take to come in
         int users = 0;
         bool gone = false;
     };
@@ -72,6 +74,7 @@ private:
     void enumerate();
     void releaseFound();
     std::shared_ptr<Open> openShared(const Found& found);
+    static void discardWaitingInput(Open& open);
     std::shared_ptr<Open> usable(UsbHandle handle);
     void failure(const std::string& text) { lastError_ = text; }
 

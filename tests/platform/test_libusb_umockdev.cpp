@@ -278,6 +278,35 @@ TEST_F(LibusbUmockdev, ListsTheDeviceByItsSerialNumberAndExchangesARequest)
     EXPECT_TRUE(device.unknown().empty()) << "unhandled ioctl " << device.unknown().front();
 }
 
+// The link opens the device afresh for every attempt. A reply that nobody
+// read before the handles closed (it came after the read's time-out) waits
+// in the device's endpoint; it must not be taken for the reply to the next
+// request, which would put the byte of one EEPROM address at another.
+TEST_F(LibusbUmockdev, AReplyLeftUnreadWhenTheDeviceClosedDoesNotAnswerTheNextRequest)
+{
+    LibusbDeviceLibrary usb(LibusbSettings{});
+    ASSERT_EQ(usb.deviceCount(), 1) << usb.lastError();
+
+    auto out = usb.openDevice(240117);
+    auto in = usb.openDevice(240117);
+    ASSERT_GT(in, 0) << usb.lastError();
+    ASSERT_TRUE(usb.write(out, request({protocol::CMD_LIT_EEPROM, 16, 0})));
+    usb.close(in);
+    usb.close(out);
+
+    out = usb.openDevice(240117);
+    in = usb.openDevice(240117);
+    ASSERT_GT(in, 0) << usb.lastError();
+    ASSERT_TRUE(usb.write(out, request({protocol::CMD_LIT_EEPROM, 17, 0})));
+    Bytes reply(4);
+    ASSERT_EQ(usb.read(in, reply, 500ms), 4U) << usb.lastError();
+    // Serial number 240001 = 0x0003A981: 0x81 at 16, 0xA9 at 17.
+    EXPECT_EQ(hexText(reply), hexText(sim::frameWithCrc(Bytes{protocol::CMD_LIT_EEPROM, 0xA9})));
+    EXPECT_EQ(usb.read(in, reply, 50ms), 0U) << "a second reply is waiting";
+    usb.close(in);
+    usb.close(out);
+}
+
 TEST_F(LibusbUmockdev, OtherIdsAreNotListed)
 {
     LibusbSettings settings;
