@@ -145,10 +145,11 @@ QString secondesEnDate(double seconds)
             date = date.addDays(-1);
     }
 
+    // The time of day that the formatter writes, in the form HH:mm:ss;
+    // midnight when it refuses the fields. Its text is not parsed back:
+    // Qt cannot read the digits of some locales (Adlam, Chakma) again.
     const QLocale locale;
-    QTime timeOfDay = locale.toTime(formateHeure(hour, minute, second), time24Format(locale));
-    if (!timeOfDay.isValid())
-        timeOfDay = QTime(0, 0);
+    const QTime timeOfDay = formateHeure(hour, minute, second).isEmpty() ? QTime(0, 0) : QTime(hour, minute, second);
     return locale.toString(date, litFormatDateCourte()) + u' ' + locale.toString(timeOfDay, QStringLiteral("HH:mm:ss"));
 }
 

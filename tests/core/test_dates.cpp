@@ -154,6 +154,16 @@ TEST_F(DatesTest, TimeTextForcesTheTwentyFourHourClock)
     }
 }
 
+TEST_F(DatesTest, EveryLocaleShowsTheTimeOfDayOfTheDeviceTime)
+{
+    const std::int32_t seconds = encode(at(2013, 12, 24, 13, 4, 5));
+    for (const QLocale& locale : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        QLocale::setDefault(locale);
+        const QString time = locale.toString(QTime(13, 4, 5), QStringLiteral("HH:mm:ss"));
+        EXPECT_TRUE(secondesEnDate(seconds).endsWith(u' ' + time)) << locale.name().toStdString();
+    }
+}
+
 TEST_F(DatesTest, ShortDatePatternOfTheLocale)
 {
     struct Case {
