@@ -3,8 +3,8 @@
 #include <QLocale>
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -102,8 +102,13 @@ double leadingNumber(QStringView text)
             number += exponent;
         }
     }
-    const double value = std::strtod(number.c_str(), nullptr);
-    return std::isfinite(value) ? value : 0;
+    // from_chars reads the full stop whatever the process locale, which
+    // QCoreApplication sets from the user's settings (strtod would stop at
+    // the full stop under a decimal comma). It takes no leading '+'.
+    const std::size_t begin = !number.empty() && number[0] == '+' ? 1 : 0;
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data() + begin, number.data() + number.size(), value);
+    return error == std::errc() && std::isfinite(value) ? value : 0;
 }
 
 std::optional<long long> wholeNumber(QStringView text)

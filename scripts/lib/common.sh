@@ -9,7 +9,7 @@ VANTREL_PACKAGES=(
   libpugixml-dev libusb-1.0-0-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  umockdev libumockdev-dev srecord binutils poppler-utils
+  umockdev libumockdev-dev srecord binutils poppler-utils locales
 )
 
 # Installs the packages that are not installed yet (through sudo when not

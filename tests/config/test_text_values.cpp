@@ -7,7 +7,55 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 using namespace vantrel::core::config;
+
+namespace {
+
+// Puts the C library's number formatting in a locale with a decimal comma,
+// as QCoreApplication does on a French or German desktop (it applies the
+// user's locale with setlocale), and back to "C" at the end. Locales
+// generated for the tests (VANTREL_TEST_LOCALES) are tried after the
+// system's.
+class CommaDecimalCLocale {
+public:
+    CommaDecimalCLocale()
+    {
+        for (int round = 0; round < 2 && !active_; ++round) {
+#ifdef VANTREL_TEST_LOCALES
+            if (round == 1)
+                setenv("LOCPATH", VANTREL_TEST_LOCALES, 1);
+#else
+            if (round == 1)
+                break;
+#endif
+            for (const char* name : {"fr_FR.UTF-8", "fr_FR.utf8", "de_DE.UTF-8", "de_DE.utf8", "fr_FR", "de_DE"}) {
+                if (std::setlocale(LC_NUMERIC, name) != nullptr && std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
+                    active_ = true;
+                    break;
+                }
+            }
+        }
+    }
+    ~CommaDecimalCLocale()
+    {
+        std::setlocale(LC_NUMERIC, "C");
+        unsetenv("LOCPATH");
+    }
+    CommaDecimalCLocale(const CommaDecimalCLocale&) = delete;
+    CommaDecimalCLocale& operator=(const CommaDecimalCLocale&) = delete;
+
+    [[nodiscard]] bool active() const { return active_; }
+
+private:
+    bool active_ = false;
+};
+
+} // namespace
 
 TEST(TextValues, LeadingNumberReadsTheNumberAtTheStart)
 {
@@ -15,6 +63,19 @@ TEST(TextValues, LeadingNumberReadsTheNumberAtTheStart)
         {"12", 12},     {" 12abc", 12}, {"1 2 3", 123}, {"\t-4.5e1x", -45}, {"2.5", 2.5},   {"1,5", 1},
         {"abc", 0},     {"", 0},        {".5", 0.5},    {"-", 0},          {"&H1F", 31},   {"&hFFFF", -1},
         {"&H10000", 65536}, {"&O17", 15}, {"&O9", 0},   {"3D2", 300},      {"1e", 1},      {"+7", 7},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_DOUBLE_EQ(leadingNumber(QString::fromUtf8(text)), expected) << text;
+    }
+}
+
+TEST(TextValues, LeadingNumberKeepsItsFullStopWhateverTheProcessLocale)
+{
+    const CommaDecimalCLocale comma;
+    if (!comma.active())
+        GTEST_SKIP() << "no locale with a decimal comma on this machine";
+    const std::pair<const char*, double> cases[] = {
+        {" 4.16", 4.16}, {"-0.001", -0.001}, {"2.5E-1", 0.25}, {"1,5", 1}, {"+7.5", 7.5}, {"1e999", 0},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_DOUBLE_EQ(leadingNumber(QString::fromUtf8(text)), expected) << text;
