@@ -48,7 +48,16 @@ const char* const kMessages[] = {
     "update?",
     " Unsupported hardware. Please contact Brenvik", "Programmation des sorties",
     "La saisie doit être comprise entre ", " et ", "La saisie n'est pas numérique", "Voulez Détruire le fichier ",
-    "Page", "Les anciennes valeurs seront écrasées"};
+    "Page", "Les anciennes valeurs seront écrasées",
+    // a program that the transfer refuses, and a stored program that the
+    // reader cannot walk
+    "The program cannot be sent: condition %1 (%2) has %3 %4, and %5.",
+    "The program cannot be sent: the %1 of the output is %2, and %3.", "Nothing was sent to the device.", "output",
+    "state", "default state", "day code", "hour", "minute", "second", "end day code", "end hour", "end minute",
+    "end second", "start day", "start month", "period in days", "position", "it must lie in 0 to 255",
+    "it must be 0 (Close) or 1 (Open)", "a program holds at most 256 conditions",
+    "The program stored in device %1 runs past the end of its memory (address %2): it was not read, and config.xml "
+    "keeps its program."};
 
 class ShippedConfigTest : public StoreFixture {
 protected:
