@@ -1,5 +1,6 @@
 #include "loader/bootops/BootOperations.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <limits>
@@ -112,10 +113,12 @@ std::int16_t BootOperations::eraseFlash(std::int32_t low, std::int32_t high)
 
 std::int16_t BootOperations::writeProgramMemory(std::uint8_t blockSize, std::uint8_t bytesPerAddress,
                                                 std::uint8_t command, const std::string& workFileName,
-                                                std::int32_t rowCount)
+                                                std::int32_t rowCount, std::span<const ProgramRow> checkedRows)
 {
     if (bytesPerAddress == 0)
         return kInvalidLayout;
+    if (!checkedRows.empty() && checkedRows.size() != static_cast<std::size_t>(std::max(rowCount, 0)))
+        return kWorkFileChanged;
     const std::filesystem::path name(workFileName);
     std::ifstream in(name.is_absolute() ? name : programFolder_ / name, std::ios::binary);
     if (!in)
@@ -139,6 +142,15 @@ std::int16_t BootOperations::writeProgramMemory(std::uint8_t blockSize, std::uin
                 return kWorkFileMalformed;
             data[i] = static_cast<std::uint8_t>(*b);
         }
+        // The work file lies in a folder that another loader may share:
+        // only the rows that were converted and checked reach the device.
+        if (number > rowCount)
+            return kWorkFileChanged;
+        if (!checkedRows.empty()) {
+            const ProgramRow& checked = checkedRows[static_cast<std::size_t>(number - 1)];
+            if (checked.address != *rowAddress || checked.bytes != data)
+                return kWorkFileChanged;
+        }
         const BootRecord record{command, 16, *rowAddress / bytesPerAddress, blockSize, bytesPerAddress};
         const std::int16_t r = link_.writePIC(bootHandle_, record, data);
         if (r < 0)
@@ -147,6 +159,8 @@ std::int16_t BootOperations::writeProgramMemory(std::uint8_t blockSize, std::uin
     }
     if (in.bad())
         return kWorkFileUnreadable;
+    if (number != rowCount)
+        return kWorkFileChanged;
     return 1;
 }
 

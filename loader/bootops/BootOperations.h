@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 
 namespace flashwright {
@@ -36,6 +37,7 @@ inline constexpr std::uint8_t kRunMarkerByte = 0x55;
 inline constexpr std::int16_t kInvalidLayout = -40;       // a layout that partLayoutError refuses
 inline constexpr std::int16_t kWorkFileUnreadable = -41;  // the program-memory work file cannot be read
 inline constexpr std::int16_t kWorkFileMalformed = -42;   // one of its lines is not a row
+inline constexpr std::int16_t kWorkFileChanged = -43;     // its rows are not the rows the conversion wrote
 
 // The loader window's progress bar.
 class ProgressDisplay {
@@ -83,9 +85,15 @@ public:
     // Writes every row line of the work file (in the program folder) at
     // its row address divided by bytesPerAddress. 1, or the first negative
     // code; a line that is not a row stops the write with kWorkFileMalformed.
+    // The file must hold exactly rowCount rows and, when checkedRows are
+    // given, exactly those rows in that order (what the conversion wrote
+    // and the run checked): a row that differs, one beyond them, or a file
+    // that ends early gives kWorkFileChanged, and the differing row is not
+    // written.
     [[nodiscard]] std::int16_t writeProgramMemory(std::uint8_t blockSize, std::uint8_t bytesPerAddress,
                                                   std::uint8_t command, const std::string& workFileName,
-                                                  std::int32_t rowCount);
+                                                  std::int32_t rowCount,
+                                                  std::span<const ProgramRow> checkedRows = {});
 
     // Tries a configuration byte up to 4 times, closing and reopening the
     // connection and waiting between attempts. 1, or the last code.

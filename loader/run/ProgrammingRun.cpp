@@ -377,7 +377,7 @@ bool ProgrammingRun::eraseAndProgram()
         return fail(QStringLiteral("Erreur effacement"), MessageIcon::Critical);
     status(kStatusProgramming);
     if (ops_.writeProgramMemory(layout.writeBlock, layout.bytesPerAddr, BOOT_CMD_WRITE, s_.workFiles.progmem,
-                                rowCount_) != 1)
+                                rowCount_, rows_) != 1)
         return fail(QStringLiteral("Write error!"), MessageIcon::Critical);
     return true;
 }

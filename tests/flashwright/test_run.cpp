@@ -430,6 +430,48 @@ TEST_F(RunTest, ClosingTheWindowDoesNotAbandonTheProgramming)
     expectProgrammed(image);
 }
 
+TEST_F(RunTest, WorkFileChangedAfterTheCheckIsNotWritten)
+{
+    // Another loader sharing the folder converts its own image while this
+    // run erases: the same rows with other bytes, fewer rows, one row more.
+    const test::Image ours = test::firmwareImage();
+    const std::string path = writeImage(ours.text);
+    struct Case {
+        const char* name;
+        std::function<std::string(const std::string&)> replace;
+    };
+    const Case cases[] = {
+        {"other bytes",
+         [](std::string mine) {
+             char& digit = mine[57 * 4 + 7 + 3 * 2]; // byte 2 of the fifth row
+             digit = digit == '0' ? '1' : '0';
+             return mine;
+         }},
+        {"cut short", [](const std::string& mine) { return mine.substr(0, mine.size() - 57 * 3); }},
+        {"one row more",
+         [](const std::string& mine) { return mine + "000A00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 \r\n"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshDevice();
+        bool replaced = false;
+        clock.setEventHook([&] {
+            if (!replaced && !view.statuses.empty() && view.statuses.back() == Run::kStatusErasing) {
+                replaced = true;
+                test::writeAll(folder / "progmem.txt", c.replace(test::readAll(folder / "progmem.txt")));
+            }
+        });
+        EXPECT_EQ(runLoader(vantrelLine(path)), RunOutcome::Failed);
+        clock.setEventHook({});
+        EXPECT_TRUE(replaced);
+        EXPECT_EQ(shown(), std::vector<Box>{box(QStringLiteral("Write error!"), MessageIcon::Critical)});
+        EXPECT_TRUE(counting->eepromWrites.empty());
+        EXPECT_FALSE(memory().runMarkerPresent());
+        powerCycle();
+        EXPECT_EQ(sim->device().mode(), DeviceMode::BootLoader);
+    }
+}
+
 TEST_F(RunTest, ClosingTheWindowEndsTheLoops)
 {
     for (const char* option : {"boot", "spy"}) {

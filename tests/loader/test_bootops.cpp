@@ -206,6 +206,45 @@ TEST_F(BootOpsTest, WorkFileThatIsMissingOrNotRowsIsRefused)
     EXPECT_EQ(ops.writeProgramMemory(32, 1, BOOT_CMD_WRITE, "empty.txt", 0), 1);
 }
 
+TEST_F(BootOpsTest, WorkFileMustHoldTheRowsTheConversionWrote)
+{
+    std::string hex;
+    for (int r = 0; r < 3; ++r)
+        hex += test::hexRecord(static_cast<std::uint16_t>(0x0400 + 16 * r), 0, std::vector<std::uint8_t>(16, 0x11)) +
+               "\r\n";
+    const auto converted =
+        convertHexText(hex + test::kHexEnd + "\r\n", dir.path(), {"progmem.txt", "eedata.txt", "userid.txt", "config.txt"});
+    ASSERT_EQ(converted.result, 3);
+    const std::string rows = test::readAll(dir / "progmem.txt");
+    std::string otherByte = rows;
+    otherByte[57 + 7] = '0';  // the second row's first byte
+    struct Case {
+        const char* name;
+        std::string file;
+        std::int32_t rowCount;
+        bool withRows;
+        std::size_t written;  // rows sent before the write stops
+        std::int16_t result;
+    };
+    const Case cases[] = {
+        {"the converted rows", rows, 3, true, 3, 1},
+        {"a row with another byte", otherByte, 3, true, 1, kWorkFileChanged},
+        {"a row with another byte, count only", otherByte, 3, false, 3, 1},
+        {"fewer rows than converted", rows.substr(0, 57 * 2), 3, false, 2, kWorkFileChanged},
+        {"more rows than converted", rows, 2, false, 2, kWorkFileChanged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::writeAll(dir / "progmem.txt", c.file);
+        ASSERT_EQ(ops.eraseFlash(kPart.pmRangeLow, kPart.pmRangeHigh), 1);
+        sim.recording->writes.clear();
+        const std::span<const ProgramRow> checked =
+            c.withRows ? std::span<const ProgramRow>(converted.programRows) : std::span<const ProgramRow>();
+        EXPECT_EQ(ops.writeProgramMemory(32, 1, BOOT_CMD_WRITE, "progmem.txt", c.rowCount, checked), c.result);
+        EXPECT_EQ(sim.recording->writes.size(), c.written);
+    }
+}
+
 TEST_F(BootOpsTest, ConfigurationByteRetriesThreeTimes)
 {
     struct Case {
