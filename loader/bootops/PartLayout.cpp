@@ -1,5 +1,7 @@
 #include "loader/bootops/PartLayout.h"
 
+#include <map>
+
 namespace flashwright {
 namespace {
 
@@ -60,6 +62,26 @@ std::optional<std::string> imageRangeError(const PartLayout& l, std::span<const 
         if (row.address < low || std::int64_t{row.address} + 15 > high)
             return "The image row at " + hex6(row.address) + " reaches outside the program range " + range(l) +
                    " (pmrangelow, pmrangehigh)";
+    }
+    // Rows that share an address are written one over the other, and a
+    // write can only clear bits: two values for one byte cannot both land,
+    // and the write would fail with the flash already erased.
+    std::map<std::uint32_t, ProgramRow> given;
+    for (const ProgramRow& row : rows) {
+        const auto [it, first] = given.try_emplace(row.address, row);
+        if (first)
+            continue;
+        ProgramRow& earlier = it->second;
+        for (unsigned i = 0; i < 16; ++i) {
+            const auto bit = static_cast<std::uint16_t>(1U << i);
+            if ((row.dataMask & bit) == 0)
+                continue;
+            if ((earlier.dataMask & bit) != 0 && earlier.bytes[i] != row.bytes[i])
+                return "The image gives two values for " + hex6(std::int64_t{row.address} + i) + " (0x" +
+                       hexPad(earlier.bytes[i], 2) + " and 0x" + hexPad(row.bytes[i], 2) + ")";
+            earlier.bytes[i] = row.bytes[i];
+            earlier.dataMask = static_cast<std::uint16_t>(earlier.dataMask | bit);
+        }
     }
     return std::nullopt;
 }

@@ -33,8 +33,9 @@ struct PartLayout {
 
 // Why the program rows of an image must not be written into this part,
 // naming the first offending address: image data outside pmrangelow to
-// pmrangehigh, image data in the run-marker row, or a row that reaches
-// outside the range. Nothing when every row fits.
+// pmrangehigh, image data in the run-marker row, a row that reaches
+// outside the range, or two different values for one address. Nothing
+// when every row fits.
 [[nodiscard]] std::optional<std::string> imageRangeError(const PartLayout& layout, std::span<const ProgramRow> rows);
 
 // Both checks, the layout first: what the run asks before the first erase.

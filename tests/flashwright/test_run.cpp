@@ -206,6 +206,32 @@ TEST_F(RunTest, ImageOutsideTheProgramRangeIsRefusedBeforeAnythingIsWritten)
     EXPECT_TRUE(counting->eepromWrites.empty());
 }
 
+TEST_F(RunTest, ImageThatContradictsItselfIsRefusedBeforeTheErase)
+{
+    // A second record over the image's code with other bytes (two images
+    // joined into one file): flash cannot hold both.
+    const std::string joined = test::firmwareImage().text;
+    const std::string path =
+        writeImage(test::hexRecord(0x0404, 0, {0xA1, 0xA2}) + "\r\n" + joined.substr(0, joined.rfind(test::kHexEnd)) +
+                   test::kHexEnd + "\r\n");
+    EXPECT_EQ(runLoader(vantrelLine(path)), RunOutcome::Failed);
+    ASSERT_EQ(shown().size(), 1U);
+    EXPECT_EQ(shown()[0].first, QStringLiteral("Error loading file: ") + QString::fromStdString(path).toUpper() +
+                                    QStringLiteral("\r\nThe image gives two values for 0x000404 (0xA1 and 0x")
+                                        .append(QString::fromStdString(
+                                            hexPad(test::firmwareImage().program.at(0x0404), 2)))
+                                        .append(QStringLiteral(")")));
+    EXPECT_EQ(memory().erases(), 0U);
+    EXPECT_TRUE(counting->eepromWrites.empty());
+
+    // The same bytes given twice are one image.
+    prompter.clearShown();
+    const test::Image image = test::firmwareImage();
+    const std::string twice = image.text.substr(0, image.text.find("\r\n") + 2) + image.text;
+    EXPECT_EQ(runLoader(vantrelLine(writeImage(twice, "twice.hex"))), RunOutcome::Completed);
+    EXPECT_EQ(shown(), std::vector<Box>{kComplete});
+}
+
 TEST_F(RunTest, IdentifyOnlyShowsTheDeviceLineAndLetsTheOldFirmwareRun)
 {
     EXPECT_EQ(runLoader("usbid=1;idonly"), RunOutcome::Completed);

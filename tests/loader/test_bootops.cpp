@@ -442,6 +442,14 @@ TEST(PartLayout, ImageOutsideTheRangeOrInTheMarkerRowIsRefusedByAddress)
         {"in the boot block", {row(0x0200, 0xFFFF), row(0x01F0, 0x8000)}, "data at 0x0001FF, outside the program range"},
         {"above the range", {row(0x8000, 0x0002)}, "data at 0x008001, outside"},
         {"in the marker row", {row(0x7FF0, 0x0010)}, "data at 0x007FF4, in the run-marker row 0x007FF0 to 0x007FFF"},
+        {"rows sharing an address with the same bytes", {row(0x0400, 0x0003), row(0x0400, 0x0006)}, ""},
+        {"two values for one address",
+         {row(0x0400, 0x0003), row(0x0410, 0xFFFF), [&] {
+              auto r = row(0x0400, 0x0006);
+              r.bytes[1] = 0x5A;
+              return r;
+          }()},
+         "two values for 0x000401 (0x00 and 0x5A)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
