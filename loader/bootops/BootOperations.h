@@ -12,6 +12,8 @@
 #include "loader/bootops/PartLayout.h"
 #include "platform/bootlink/BootLink.h"
 
+#include "platform/bootlink/BootCommands.h"
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -20,13 +22,12 @@
 
 namespace flashwright {
 
-// Boot-loader command codes (byte 0 of a BootRecord or a BootPacket).
-inline constexpr std::uint8_t BOOT_CMD_READ = 1;
-inline constexpr std::uint8_t BOOT_CMD_WRITE = 2;
-inline constexpr std::uint8_t BOOT_CMD_ERASE = 3;
-inline constexpr std::uint8_t BOOT_CMD_WRITE_EEPROM = 5;
-inline constexpr std::uint8_t BOOT_CMD_READ_CONFIG = 6;
-inline constexpr std::uint8_t BOOT_CMD_WRITE_CONFIG = 7;
+using vantrel::platform::BOOT_CMD_ERASE;
+using vantrel::platform::BOOT_CMD_READ;
+using vantrel::platform::BOOT_CMD_READ_CONFIG;
+using vantrel::platform::BOOT_CMD_WRITE;
+using vantrel::platform::BOOT_CMD_WRITE_CONFIG;
+using vantrel::platform::BOOT_CMD_WRITE_EEPROM;
 
 inline constexpr std::int32_t kDeviceIdAddress = 0x3FFFFE;
 inline constexpr std::uint16_t kRunModeAddress = 0xFF;       // EE_MODE_MARCHE

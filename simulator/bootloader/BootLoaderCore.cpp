@@ -1,5 +1,7 @@
 #include "simulator/bootloader/BootLoaderCore.h"
 
+#include "platform/bootlink/BootCommands.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -11,12 +13,6 @@ using platform::BootReplyStatus;
 
 namespace {
 
-constexpr std::uint8_t kCmdRead = 1;
-constexpr std::uint8_t kCmdWrite = 2;
-constexpr std::uint8_t kCmdErase = 3;
-constexpr std::uint8_t kCmdWriteEeprom = 5;
-constexpr std::uint8_t kCmdReadConfig = 6;
-constexpr std::uint8_t kCmdWriteConfig = 7;
 constexpr std::size_t kMaxConfigRead = platform::kBootPacketSize - 5;
 
 std::string hex6(std::uint32_t v)
@@ -270,20 +266,20 @@ BootLoaderOutcome BootLoaderCore::handle(std::span<const std::uint8_t> bytes)
     case BootFrameCommand::Packet:
         if (p.size() >= 5) {
             address = packetAddress(p);
-            op = p[0] == kCmdErase ? BootOperation::Erase
-                 : p[0] == kCmdReadConfig ? BootOperation::ConfigRead
-                 : p[0] == kCmdWriteConfig ? BootOperation::ConfigWrite
+            op = p[0] == platform::BOOT_CMD_ERASE ? BootOperation::Erase
+                 : p[0] == platform::BOOT_CMD_READ_CONFIG ? BootOperation::ConfigRead
+                 : p[0] == platform::BOOT_CMD_WRITE_CONFIG ? BootOperation::ConfigWrite
                                            : BootOperation::Any;
         }
         break;
     case BootFrameCommand::Read:
-        if (hasRecord && record.command == kCmdRead)
+        if (hasRecord && record.command == platform::BOOT_CMD_READ)
             op = BootOperation::Read;
         break;
     case BootFrameCommand::Write:
-        if (hasRecord && record.command == kCmdWrite)
+        if (hasRecord && record.command == platform::BOOT_CMD_WRITE)
             op = BootOperation::Write;
-        else if (hasRecord && record.command == kCmdWriteEeprom)
+        else if (hasRecord && record.command == platform::BOOT_CMD_WRITE_EEPROM)
             op = BootOperation::EepromWrite;
         break;
     }
