@@ -112,12 +112,45 @@ bool QtWaitCursor::eventFilter(QObject* watched, QEvent* event)
     return qobject_cast<QMessageBox*>(widget->window()) == nullptr;
 }
 
-QString QtOpenFileDialog::getOpenFileName(const QString& title, const QString& filter)
+namespace {
+
+QWidget* dialogParent()
 {
     QWidget* parent = QApplication::activeModalWidget();
-    if (parent == nullptr)
-        parent = QApplication::activeWindow();
-    return QFileDialog::getOpenFileName(parent, title, QString(), anyCaseFilter(filter));
+    return parent != nullptr ? parent : QApplication::activeWindow();
+}
+
+QString runFileDialog(const services::FileDialogRequest& request, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(dialogParent(), request.title, request.folder, QtOpenFileDialog::anyCaseFilter(request.filter));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (!request.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+QString QtOpenFileDialog::getOpenFileName(const QString& title, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(dialogParent(), title, QString(), anyCaseFilter(filter));
+}
+
+QString QtFileDialogs::openFileName(const services::FileDialogRequest& request)
+{
+    return runFileDialog(request, QFileDialog::AcceptOpen);
+}
+
+QString QtFileDialogs::saveFileName(const services::FileDialogRequest& request)
+{
+    return runFileDialog(request, QFileDialog::AcceptSave);
 }
 
 QString QtOpenFileDialog::anyCaseFilter(const QString& filter)

@@ -4,6 +4,7 @@
 // busy pointer and the open dialog.
 
 #include "core/devicechoice/DeviceControls.h"
+#include "core/services/FileDialogs.h"
 #include "core/services/Prompter.h"
 #include "mainwindow/firmware/OpenFileDialog.h"
 
@@ -55,6 +56,15 @@ public:
     // "Files (*.HEX)" -> "Files (*.HEX *.hex)": the patterns in both cases,
     // for file systems that tell them apart.
     [[nodiscard]] static QString anyCaseFilter(const QString& filter);
+};
+
+// Qt's open and save dialogs over the active window. The save dialog does
+// not ask before a file is replaced: the commands that use it replace or
+// append to the file they are given.
+class QtFileDialogs final : public services::FileDialogs {
+public:
+    [[nodiscard]] QString openFileName(const services::FileDialogRequest& request) override;
+    [[nodiscard]] QString saveFileName(const services::FileDialogRequest& request) override;
 };
 
 } // namespace vantrel::mainwindow
