@@ -86,11 +86,17 @@ std::optional<QString> DeviceClock::litDateEtHeure()
     return texte;
 }
 
-QString DeviceClock::litValeurTimer()
+std::optional<QString> DeviceClock::litValeurTimer()
 {
     std::array<std::uint8_t, 4> octets{};
-    for (std::size_t i = 0; i < octets.size(); ++i)
-        octets[i] = requests_.litEEprom(protocol::EE_CORRECTION_HORLOGE + static_cast<int>(i)).value;
+    bool ok = true;
+    for (std::size_t i = 0; i < octets.size(); ++i) {
+        const auto octet = requests_.litEEprom(protocol::EE_CORRECTION_HORLOGE + static_cast<int>(i));
+        octets[i] = octet.value;
+        ok = ok && octet.ok;
+    }
+    if (!ok)
+        return std::nullopt;
     return QString::number(octetsEnLong(octets));
 }
 

@@ -54,9 +54,10 @@ public:
     std::optional<QString> litDateEtHeure();
 
     // Reads the stored clock correction (EEPROM 33 to 36, least significant
-    // byte first, signed): the text for ValeurHorloge(0). A failed byte
-    // counts as 0 after the link's message.
-    QString litValeurTimer();
+    // byte first, signed): the text for ValeurHorloge(0). All four bytes are
+    // asked for; nothing when one of them failed (after the link's message),
+    // and the text box keeps what it showed.
+    std::optional<QString> litValeurTimer();
 
     // Takes the PC clock as secondesPC() and works out the figures from
     // valeurHorloge0, the text of ValeurHorloge(0) (the stored correction):

@@ -73,4 +73,15 @@ public:
     [[nodiscard]] virtual int value() const = 0;
 };
 
+// A timer of the window: its tick event runs on the user-interface thread
+// every interval while it is enabled.
+class TimerControl {
+public:
+    virtual ~TimerControl() = default;
+    virtual void setInterval(int milliseconds) = 0;
+    [[nodiscard]] virtual int interval() const = 0;
+    virtual void setEnabled(bool enabled) = 0;
+    [[nodiscard]] virtual bool isEnabled() const = 0;
+};
+
 } // namespace vantrel::core::controls

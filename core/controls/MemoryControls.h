@@ -104,4 +104,30 @@ private:
 // A control with nothing but its visibility and state (a frame, a button).
 class MemoryPlainControl final : public MemoryControlBase<Control> { };
 
+// A timer that ticks when the test says so: tick() raises the event only
+// while the timer is enabled, as a real timer would.
+class MemoryTimerControl final : public TimerControl {
+public:
+    std::function<void()> onTick;
+
+    void setInterval(int milliseconds) override { interval_ = milliseconds; }
+    [[nodiscard]] int interval() const override { return interval_; }
+    void setEnabled(bool enabled) override { enabled_ = enabled; }
+    [[nodiscard]] bool isEnabled() const override { return enabled_; }
+
+    // One tick; false when the timer is disabled (nothing ran).
+    bool tick()
+    {
+        if (!enabled_)
+            return false;
+        if (onTick)
+            onTick();
+        return true;
+    }
+
+private:
+    int interval_ = 0;
+    bool enabled_ = false;
+};
+
 } // namespace vantrel::core::controls

@@ -116,7 +116,7 @@ EtatSortie DeviceRequests::litEtatSortie()
 {
     const auto sortie = litValeur(protocol::VALEUR_ETAT_SORTIE);
     const auto ils = litValeur(protocol::VALEUR_ILS);
-    return {sortie.value != 0 ? 1 : 0, ils.value, sortie.ok && ils.ok};
+    return {sortie.value != 0 ? 1 : 0, ils.value, sortie.ok, ils.ok, sortie.ok && ils.ok};
 }
 
 bool DeviceRequests::forceRelectureCompteur()

@@ -30,7 +30,9 @@ struct [[nodiscard]] Lecture {
 struct [[nodiscard]] EtatSortie {
     int valeurSortieLogique = 0; // index in the list: 0 "Close", 1 "Open"
     std::uint8_t ils = 0;
-    bool ok = false;
+    bool sortieOk = false; // the output state was read
+    bool ilsOk = false;    // the ILS value was read
+    bool ok = false;       // both were
 };
 
 enum class [[nodiscard]] EcritureDate {

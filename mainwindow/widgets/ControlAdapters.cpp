@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTimer>
+
+#include "mainwindow/widgets/Controls.h"
 
 namespace vantrel::mainwindow {
 namespace {
@@ -248,6 +251,91 @@ int ProgressBarControl::value() const
 {
     const auto* w = bar();
     return w != nullptr ? w->value() : 0;
+}
+
+// --- Caption of any control ----------------------------------------------------
+
+QString CaptionControl::text() const
+{
+    const QObject* c = control_.data();
+    return c != nullptr ? caption(*c) : QString();
+}
+
+void CaptionControl::setText(const QString& text)
+{
+    if (QObject* c = control_.data())
+        setCaption(*c, text);
+}
+
+void CaptionControl::setToolTip(const QString& tip)
+{
+    if (auto* w = qobject_cast<QWidget*>(control_.data()))
+        w->setToolTip(tip);
+}
+
+void CaptionControl::setVisible(bool visible)
+{
+    if (auto* w = qobject_cast<QWidget*>(control_.data()))
+        w->setVisible(visible);
+    else if (auto* a = qobject_cast<QAction*>(control_.data()))
+        a->setVisible(visible);
+}
+
+bool CaptionControl::isVisible() const
+{
+    if (const auto* w = qobject_cast<const QWidget*>(control_.data()))
+        return !w->isHidden();
+    if (const auto* a = qobject_cast<const QAction*>(control_.data()))
+        return a->isVisible();
+    return false;
+}
+
+void CaptionControl::setEnabled(bool enabled)
+{
+    if (auto* w = qobject_cast<QWidget*>(control_.data()))
+        w->setEnabled(enabled);
+    else if (auto* a = qobject_cast<QAction*>(control_.data()))
+        a->setEnabled(enabled);
+}
+
+bool CaptionControl::isEnabled() const
+{
+    if (const auto* w = qobject_cast<const QWidget*>(control_.data()))
+        return w->isEnabled();
+    if (const auto* a = qobject_cast<const QAction*>(control_.data()))
+        return a->isEnabled();
+    return false;
+}
+
+// --- Timer -------------------------------------------------------------------
+
+void TimerAdapter::setInterval(int milliseconds)
+{
+    if (QTimer* t = timer_.data())
+        t->setInterval(milliseconds);
+}
+
+int TimerAdapter::interval() const
+{
+    const QTimer* t = timer_.data();
+    return t != nullptr ? t->interval() : 0;
+}
+
+void TimerAdapter::setEnabled(bool enabled)
+{
+    QTimer* t = timer_.data();
+    if (t == nullptr)
+        return;
+    if (!enabled)
+        t->stop();
+    else if (!t->isActive())
+        t->start(); // an enabled timer keeps its phase
+}
+
+bool TimerAdapter::isEnabled() const
+{
+    const QTimer* t = timer_.data();
+    return t != nullptr && t->isActive();
 }
 
 } // namespace vantrel::mainwindow

@@ -17,6 +17,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QTimer;
 class QWidget;
 
 namespace vantrel::mainwindow {
@@ -127,6 +128,38 @@ public:
 
 private:
     [[nodiscard]] QProgressBar* bar() const;
+};
+
+// The caption of any control that has one (a frame's title, a button's or a
+// label's text, a menu's title), as a text without an event.
+class CaptionControl final : public core::controls::TextControl {
+public:
+    explicit CaptionControl(QObject& control) : control_(&control) {}
+    [[nodiscard]] QString text() const override;
+    void setText(const QString& text) override;
+    void selectAll() override {}
+    void setToolTip(const QString& tip) override;
+    void setBackground(core::controls::Rgb) override {}
+    void setVisible(bool visible) override;
+    [[nodiscard]] bool isVisible() const override;
+    void setEnabled(bool enabled) override;
+    [[nodiscard]] bool isEnabled() const override;
+    void setFocus() override {}
+
+private:
+    QPointer<QObject> control_;
+};
+
+class TimerAdapter final : public core::controls::TimerControl {
+public:
+    explicit TimerAdapter(QTimer& timer) : timer_(&timer) {}
+    void setInterval(int milliseconds) override;
+    [[nodiscard]] int interval() const override;
+    void setEnabled(bool enabled) override;
+    [[nodiscard]] bool isEnabled() const override;
+
+private:
+    QPointer<QTimer> timer_;
 };
 
 } // namespace vantrel::mainwindow

@@ -1,26 +1,29 @@
 #include "mainwindow/window/MainScreen.h"
 
-#include "core/version/Version.h"
+#include "mainwindow/daylight/DaylightSaving.h"
+#include "mainwindow/read/LivePolling.h"
+#include "mainwindow/read/ManualDelay.h"
+#include "mainwindow/read/SettingsRead.h"
 #include "mainwindow/widgets/Controls.h"
 #include "mainwindow/window/ConnectDialog.h"
+#include "mainwindow/window/MainScreenWidgets.h"
+#include "programming/reader/StoredProgramReader.h"
+#include "programming/storage/ProgramStore.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace vantrel::mainwindow {
 namespace {
@@ -30,60 +33,31 @@ namespace {
 const std::array<const char*, 5> kCompteurs{"Power on reset", "CRC errors", "Brown out errors", "Watch dog errors",
                                             "Soft Resets"};
 
-template <class W>
-W* named(W* widget, const char* name, int index = -1)
+// Whether control is of a kind that carries a tool tip of its own: command
+// buttons, combo boxes, text boxes, option buttons, date-time pickers and
+// check boxes.
+bool hasToolTip(const QObject& control)
 {
-    widget->setObjectName(QString::fromLatin1(name));
-    if (index >= 0)
-        setControlIndex(*widget, index);
-    return widget;
+    return qobject_cast<const QPushButton*>(&control) != nullptr || qobject_cast<const QComboBox*>(&control) != nullptr
+           || qobject_cast<const QLineEdit*>(&control) != nullptr
+           || qobject_cast<const QRadioButton*>(&control) != nullptr
+           || qobject_cast<const QDateTimeEdit*>(&control) != nullptr
+           || qobject_cast<const QCheckBox*>(&control) != nullptr;
 }
 
-QLabel* label(const char* name, const QString& caption, int index = -1)
+template <std::size_t N, class A>
+std::array<core::controls::TextControl*, N> textControls(const std::array<std::unique_ptr<A>, N>& adapters)
 {
-    return named(new QLabel(caption), name, index);
+    std::array<core::controls::TextControl*, N> result{};
+    for (std::size_t i = 0; i < N; ++i)
+        result[i] = adapters[i].get();
+    return result;
 }
 
-// A label that shows a value read from the device.
-QLabel* valueLabel(const char* name)
+template <class A>
+std::array<core::config::ListControl*, 2> lists(const std::array<std::unique_ptr<A>, 2>& adapters)
 {
-    QLabel* value = label(name, QStringLiteral("--"));
-    value->setFrameShape(QFrame::StyledPanel);
-    value->setFrameShadow(QFrame::Sunken);
-    value->setMinimumWidth(120);
-    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QFont font = value->font();
-    font.setBold(true);
-    value->setFont(font);
-    return value;
-}
-
-QPushButton* button(const char* name, const QString& caption) { return named(new QPushButton(caption), name); }
-QCheckBox* checkBox(const char* name, const QString& caption) { return named(new QCheckBox(caption), name); }
-QGroupBox* frame(const char* name, const QString& caption) { return named(new QGroupBox(caption), name); }
-
-QLineEdit* textBox(const char* name, const QString& text, int width, int index = -1)
-{
-    QLineEdit* box = named(new QLineEdit(text), name, index);
-    box->setMaximumWidth(width);
-    return box;
-}
-
-QComboBox* listOnly(const char* name, int index = -1)
-{
-    QComboBox* combo = named(new QComboBox, name, index);
-    combo->setEditable(false);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    return combo;
-}
-
-// A list of the daylight-saving rules.
-QComboBox* ruleList(const char* name, int index)
-{
-    QComboBox* combo = listOnly(name, index);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(10);
-    return combo;
+    return {adapters[0].get(), adapters[1].get()};
 }
 
 } // namespace
@@ -96,279 +70,165 @@ MainScreen::MainScreen(const MainScreenServices& services, QWidget* parent)
 {
     setObjectName(QStringLiteral("MainScreen"));
     setWindowTitle(QString::fromLatin1(kTitle));
-    buildMenus();
-    buildControls();
+    w_ = buildMainScreenWidgets(*this, services.clock);
+    wireLogic();
 
     state_.usbID = 1;
     state_.bUsbConnected = false;
-    lire_->setFocusPolicy(Qt::ClickFocus); // out of the tab order
-    ecrire_->setEnabled(false);
-    setTime_->setEnabled(false);
-    mnuPLC_->setEnabled(false);
-    progressBar2_->setVisible(false);
+    w_->lire->setFocusPolicy(Qt::ClickFocus); // out of the tab order
+    w_->ecrire->setEnabled(false);
+    w_->setTime->setEnabled(false);
+    w_->mnuPLC->setEnabled(false);
+    w_->progressBar2->setVisible(false);
 }
 
 MainScreen::~MainScreen() { link_.fermeUSB(); }
+
+void MainScreen::wireLogic()
+{
+    MainScreenWidgets& w = *w_;
+    programs_ = std::make_unique<programming::ProgramStore>(services_.store);
+    reader_ = std::make_unique<programming::StoredProgramReader>(requests_, *programs_, texts(), services_.prompter,
+                                                                 services_.clock, *w.listeSortiesList);
+    std::vector<core::controls::Control*> inputs;
+    for (const auto& input : w.daylightInputs)
+        inputs.push_back(input.get());
+    daylight_ = std::make_unique<DaylightSaving>(
+        services_.store, requests_, services_.prompter, texts(),
+        DaylightControls{*w.enableDaylightSavingCheck, *w.daylightAdjustmentText, lists(w.moisList),
+                         lists(w.semaineList), lists(w.jourList), lists(w.heureList), std::move(inputs)});
+    read_ = std::make_unique<SettingsRead>(
+        requests_, deviceClock_, *daylight_, *reader_, texts(), services_.cursor,
+        ReadControls{*w.valeurNumeroSerieText, *w.numeroSerieText,
+                     {w.batterieDisplay[0].get(), w.batterieDisplay[1].get(), w.batterieDisplay[2].get(),
+                      w.batterieDisplay[3].get(), w.batterieDisplay[4].get()},
+                     *w.ilsText, *w.versionText, *w.frameMaintenanceCaption, *w.progressBar3Bar, *w.batterieText,
+                     textControls(w.valeurHorlogeText), *w.checkClockSpeedCheck, textControls(w.ctnTextText),
+                     *w.valeurManualActionText, *w.minBatText, *w.valeurSortieLogiqueList, *w.dateProgrammationText,
+                     *w.txtCurrentTimeText, *w.nomSortieCaption, *w.lireControl});
+    polling_ = std::make_unique<LivePolling>(state_, *read_, services_.cursor, [this] { return modalOpen(); },
+                                             PollingControls{*w.lireControl, *w.continuCheck, *w.timerEntreeTimer});
+
+    w.listeLanguesList->setOnSelect([this] { listeLanguesClick(); });
+    w.enableDaylightSavingCheck->setOnClick([this] { daylight_->enableDaylightSavingClick(); });
+    w.checkClockSpeedCheck->setOnClick([this] { read_->checkClockSpeedClick(); });
+    w.continuCheck->setOnClick([this] { polling_->continuClick(); });
+    w.valeurManualActionText->setOnChange([this] { bornageDelai(); });
+    connect(w.timerEntree, &QTimer::timeout, this, [this] { polling_->timerEntreeTimer(); });
+    connect(w.lire, &QPushButton::clicked, this, [this] { polling_->lireClick(); });
+    connect(w.mnuConnect, &QAction::triggered, this, [this] { mnuConnectClick(); });
+    connect(w.nmuBootLoad, &QAction::triggered, this, [this] { nmuBootLoadClick(); });
+    connect(w.sortir, &QPushButton::clicked, this, &QWidget::close);
+}
 
 services::Texts MainScreen::texts()
 {
     return services::Texts(services_.translator, [this] { return currentLanguage(); });
 }
 
-QString MainScreen::currentLanguage() const { return listeLangues_ != nullptr ? listeLangues_->currentText() : QString(); }
-
-void MainScreen::buildMenus()
+QString MainScreen::currentLanguage() const
 {
-    mnuMode_ = named(new QMenu(QStringLiteral("Paramètres"), menuBar()), "MnuMode");
-    mnurapport_ = named(new QAction(QStringLiteral("Rapport"), mnuMode_), "mnurapport");
-    nmuBootLoad_ = named(new QAction(QStringLiteral("Changer de version"), mnuMode_), "nmuBootLoad");
-    mnuPLC_ = named(new QAction(QStringLiteral("Programmation"), mnuMode_), "mnuPLC");
-    mnuConnect_ = named(new QAction(QStringLiteral("Connect"), mnuMode_), "MnuConnect");
-    mnuMode_->addActions({mnurapport_, nmuBootLoad_, mnuPLC_, mnuConnect_});
-    menuBar()->addMenu(mnuMode_);
-
-    mnuAide_ = named(new QMenu(QStringLiteral("?"), menuBar()), "mnuAide");
-    mnuApropos_ = named(new QAction(QStringLiteral("A propos"), mnuAide_), "mnuApropos");
-    mnuAide_->addAction(mnuApropos_);
-    menuBar()->addMenu(mnuAide_);
-
-    connect(mnuConnect_, &QAction::triggered, this, [this] { mnuConnectClick(); });
-    connect(nmuBootLoad_, &QAction::triggered, this, [this] { nmuBootLoadClick(); });
+    return w_ != nullptr && w_->listeLangues != nullptr ? w_->listeLangues->currentText() : QString();
 }
 
-void MainScreen::buildControls()
+// --- Start-up ------------------------------------------------------------------
+
+void MainScreen::startUp()
 {
-    auto* central = new QWidget(this);
-    setCentralWidget(central);
+    // The construction has set the connection state and the controls that
+    // wait for a device (UsbID 1, Ecrire, SetTime and mnuPLC disabled).
+    changeTextes(QStringLiteral("English"), true);
+    daylight_->dayLightSaving(false, false, true);
+    daylight_->dayLightSaving(false, true, false);
+    changeAides(currentLanguage(), false);
+    w_->frameMaintenance->setVisible(services_.store.litMaintenance());
+    services_.store.remplitListe(currentLanguage(), QStringLiteral("ListeSorties"), *w_->listeSortiesList);
+    remplitListeSorties();
+    w_->progressBar2->setVisible(false);
+    conditions_ = programming::Conditions();
+    programs_->litConditions(conditions_, nullptr);
+    state_.timeOut = false;
+    showConnectDialog();
+    if (!state_.timeOut)
+        read_->litParametres();
+    startedUp_ = true;
+    formActivate();
+}
 
-    // --- Device -------------------------------------------------------------
-    QGroupBox* informations = frame("FrameInformations", QStringLiteral("Informations"));
-    version_ = valueLabel("Version");
-    batterie_ = label("Batterie", QStringLiteral("--"));
-    progressBar3_ = named(new QProgressBar, "ProgressBar3");
-    progressBar3_->setRange(0, core::kCompteBatterieMax);
-    progressBar3_->reset();
-    progressBar3_->setTextVisible(false);
-    progressBar3_->setMinimumWidth(120);
-    auto* batteryRow = new QHBoxLayout;
-    batteryRow->addWidget(label("VMIN", QStringLiteral("Min.")));
-    batteryRow->addWidget(progressBar3_, 1);
-    batteryRow->addWidget(label("VMAX", QStringLiteral("Max.")));
-    batteryRow->addSpacing(8);
-    batteryRow->addWidget(batterie_);
-    auto* device = new QFormLayout(informations);
-    device->addRow(label("LabelVersion", QStringLiteral("Version")), version_);
-    device->addRow(label("Label1", QStringLiteral("N° de série")), valueLabel("NumeroSerie"));
-    device->addRow(label("Label2", QStringLiteral("Date de programmation")), valueLabel("DateProgrammation"));
-    device->addRow(label("LabelBatterie", QStringLiteral("Tension batterie (Volts)")));
-    device->addRow(batteryRow);
+void MainScreen::formActivate()
+{
+    if (!startedUp_ || splashAffiche_ || !services_.store.litSplash())
+        return;
+    splashAffiche_ = true;
+    if (showSplash_)
+        showSplash_();
+}
 
-    // --- Clock --------------------------------------------------------------
-    QGroupBox* horloge = frame("FrameHorloge", QStringLiteral("Horloge"));
-    txtCurrentTime_ = valueLabel("txtCurrentTime");
-    madate_ = named(new QDateTimeEdit(services_.clock.now()), "Madate");
-    madate_->setDisplayFormat(QStringLiteral("ddd dd/MM/yyyy HH:mm:ss"));
-    madate_->setReadOnly(true);
-    madate_->setFocusPolicy(Qt::NoFocus);
-    madate_->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    setTime_ = button("SetTime", QStringLiteral("Set Time"));
-    auto* clockLayout = new QFormLayout(horloge);
-    clockLayout->addRow(label("lblCurrentTime", QStringLiteral("Heure appareil")), txtCurrentTime_);
-    auto* setRow = new QHBoxLayout;
-    setRow->addWidget(madate_, 1);
-    setRow->addWidget(setTime_);
-    clockLayout->addRow(setRow);
-
-    QGroupBox* delai = frame("FrameManualActionDelay", QStringLiteral("Délai action manuelle"));
-    auto* delayLayout = new QHBoxLayout(delai);
-    delayLayout->addWidget(textBox("ValeurManualAction", QStringLiteral("2"), 90));
-    delayLayout->addWidget(label("LabelManualActionDelayTime", QStringLiteral("(2...65535 secs)")));
-    delayLayout->addStretch();
-
-    auto* clockColumn = new QVBoxLayout;
-    clockColumn->addWidget(horloge);
-    clockColumn->addWidget(delai);
-    clockColumn->addStretch();
-
-    // --- Output -------------------------------------------------------------
-    QGroupBox* sorties = frame("FrameMonitoringSorties", QStringLiteral("Monitoring sorties"));
-    listeSorties_ = listOnly("ListeSorties");
-    listeSorties_->setVisible(false);
-    nomSortie_ = label("NomSortie", QStringLiteral("Sortie"));
-    valeurSortieLogique_ = listOnly("ValeurSortieLogique");
-    valeurSortieLogique_->addItem(QStringLiteral("Close"), 0);
-    valeurSortieLogique_->addItem(QStringLiteral("Open"), 1);
-    valeurSortieLogique_->setMinimumWidth(110);
-    activer_ = button("Activer", QStringLiteral("Activer"));
-    continu_ = checkBox("Continu", QStringLiteral("Lecture en continue"));
-    auto* output = new QGridLayout(sorties);
-    output->addWidget(nomSortie_, 0, 0);
-    output->addWidget(valeurSortieLogique_, 0, 1);
-    output->addWidget(activer_, 1, 0);
-    output->addWidget(checkBox("ArretProgramme", QStringLiteral("Arret Programme")), 1, 1);
-    output->addWidget(label("LabelILS", QStringLiteral("ILS")), 2, 0);
-    output->addWidget(textBox("Ils", QString(), 90), 2, 1);
-    output->addWidget(continu_, 3, 0, 1, 2);
-    output->addWidget(listeSorties_, 4, 0);
-    output->setColumnStretch(2, 1);
-    output->setRowStretch(5, 1);
-
-    // --- Daylight saving ----------------------------------------------------
-    QGroupBox* daylight = frame("DaylightFrame", QStringLiteral(" Daylight Saving"));
-    auto* daylightLayout = new QGridLayout(daylight);
-    daylightLayout->addWidget(checkBox("EnableDaylightSaving", QStringLiteral("Enable")), 0, 0);
-    auto* deltaRow = new QHBoxLayout;
-    deltaRow->addWidget(label("Labeldelta", QStringLiteral("Daylight saving adjustment (mn)")));
-    deltaRow->addWidget(textBox("DaylightAdjustment", QStringLiteral("0"), 60));
-    deltaRow->addStretch();
-    daylightLayout->addLayout(deltaRow, 0, 1);
-    const std::array<const char*, 2> saisons{"FrameSummer", "FrameWinter"};
-    const std::array<QString, 2> titres{QStringLiteral("Summer"), QStringLiteral("Winter")};
-    for (int i = 0; i < 2; ++i) {
-        QGroupBox* saison = frame(saisons[static_cast<std::size_t>(i)], titres[static_cast<std::size_t>(i)]);
-        auto* rules = new QFormLayout(saison);
-        rules->addRow(label("LabelMoisEte", QStringLiteral("Month"), i), ruleList("Mois", i));
-        rules->addRow(label("LabelsemaineEte", QStringLiteral("Week Number"), i), ruleList("Semaine", i));
-        rules->addRow(label("LabelJour", QStringLiteral("Day"), i), ruleList("Jour", i));
-        rules->addRow(label("Labelheure", QStringLiteral("Hour"), i), ruleList("Heure", i));
-        daylightLayout->addWidget(saison, 1, i);
-    }
-    daylightLayout->setColumnStretch(0, 1);
-    daylightLayout->setColumnStretch(1, 1);
-
-    // --- Counters -----------------------------------------------------------
-    QGroupBox* compteurs = frame("FrameCompteurs", QStringLiteral("Compteurs"));
-    auto* counters = new QFormLayout(compteurs);
-    for (int i = 0; i < 5; ++i) {
-        labelctn_[static_cast<std::size_t>(i)] = label("Labelctn", QStringLiteral("Last Override"), i);
-        QLineEdit* value = textBox("ctn_text", QStringLiteral("0"), 70, i);
-        value->setAlignment(Qt::AlignRight);
-        counters->addRow(labelctn_[static_cast<std::size_t>(i)], value);
-    }
-
-    // --- Maintenance --------------------------------------------------------
-    frameMaintenance_ = frame("FrameMaintenance", QStringLiteral("Maintenance"));
-    auto* serviceRow = new QHBoxLayout;
-    serviceRow->addWidget(label("Label15", QStringLiteral("Saisir le N° de série")));
-    serviceRow->addWidget(textBox("ValeurNumeroSerie", QString(), 120));
-    serviceRow->addWidget(button("Programmer", QStringLiteral("Programmer ")));
-    serviceRow->addSpacing(16);
-    serviceRow->addWidget(label("LabelVBatMin", QStringLiteral("Seuil batterie (Volts)")));
-    serviceRow->addWidget(textBox("MinBat", QStringLiteral("7,2"), 70));
-    serviceRow->addWidget(button("Seuilbatterie", QStringLiteral("Min Bat.")));
-    serviceRow->addSpacing(16);
-    serviceRow->addWidget(button("RazCtn", QStringLiteral("Raz CPU counters")));
-    serviceRow->addStretch();
-    auto* calibrationRow = new QHBoxLayout;
-    calibrationRow->addWidget(label("LabelCalibrationHorloge", QStringLiteral("Calibration horloge")));
-    for (int i = 0; i < 3; ++i) {
-        valeurHorloge_[static_cast<std::size_t>(i)] = textBox("ValeurHorloge", QString(), 130, i);
-        calibrationRow->addWidget(valeurHorloge_[static_cast<std::size_t>(i)]);
-    }
-    calibrationRow->addSpacing(16);
-    calibrationRow->addWidget(checkBox("CheckClockSpeed", QStringLiteral("FastClock")));
-    calibrationRow->addWidget(button("CommandCalibrationCLK", QStringLiteral("Calibrate")));
-    QPushButton* forceBoot = button("ForceBoot", QStringLiteral(" Force BootLoad"));
-    forceBoot->setVisible(false); // never shown
-    calibrationRow->addWidget(forceBoot);
-    calibrationRow->addStretch();
-    auto* maintenance = new QVBoxLayout(frameMaintenance_);
-    maintenance->addLayout(serviceRow);
-    maintenance->addLayout(calibrationRow);
-    frameMaintenance_->setVisible(false);
-
-    // --- Commands -----------------------------------------------------------
-    listeLangues_ = listOnly("ListeLangues");
-    listeLangues_->setMinimumWidth(130);
-    progressBar2_ = named(new QProgressBar, "ProgressBar2");
-    progressBar2_->setRange(0, 5);
-    progressBar2_->setValue(0);
-    lire_ = button("Lire", QStringLiteral("Lire les paramètres"));
-    ecrire_ = button("Ecrire", QStringLiteral("Ecrire les paramètres"));
-    sortir_ = button("Sortir", QStringLiteral("Quitter l'application"));
-    auto* commands = new QHBoxLayout;
-    commands->addWidget(label("Label17", QStringLiteral("Langue")));
-    commands->addWidget(listeLangues_);
-    commands->addSpacing(24);
-    commands->addWidget(progressBar2_, 1);
-    commands->addStretch();
-    commands->addWidget(lire_);
-    commands->addWidget(ecrire_);
-    commands->addSpacing(24);
-    commands->addWidget(sortir_);
-
-    // --- Timers -------------------------------------------------------------
-    timerEntree_ = named(new QTimer(this), "TimerEntree");
-    timerEntree_->setInterval(1000);
-    test_ = named(new QTimer(this), "test");
-
-    auto* grid = new QGridLayout;
-    grid->addWidget(informations, 0, 0);
-    grid->addLayout(clockColumn, 0, 1);
-    grid->addWidget(sorties, 0, 2);
-    grid->addWidget(daylight, 1, 0, 1, 2);
-    grid->addWidget(compteurs, 1, 2);
-    grid->addWidget(frameMaintenance_, 2, 0, 1, 3);
-    grid->setColumnStretch(0, 4);
-    grid->setColumnStretch(1, 4);
-    grid->setColumnStretch(2, 3);
-
-    auto* page = new QVBoxLayout(central);
-    page->addLayout(grid);
-    page->addStretch();
-    page->addLayout(commands);
-
-    listeLanguesControl_ = std::make_unique<ComboBoxListControl>(*listeLangues_, [this] { listeLanguesClick(); });
-    listeSortiesControl_ = std::make_unique<ComboBoxListControl>(*listeSorties_);
-    valeurSortieLogiqueControl_ = std::make_unique<ComboBoxListControl>(*valeurSortieLogique_);
-
-    connect(sortir_, &QPushButton::clicked, this, &QWidget::close);
+void MainScreen::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        formActivate();
 }
 
 void MainScreen::changeTextes(const QString& language, bool init)
 {
     if (init)
-        services_.store.remplitListeLangues(*listeLanguesControl_, language);
+        services_.store.remplitListeLangues(*w_->listeLanguesList, language);
     translateCaptions(*this, services_.translator, language);
     const services::Texts t = texts();
     for (std::size_t i = 0; i < kCompteurs.size(); ++i)
-        setTranslatedCaption(*labelctn_[i], t(QString::fromLatin1(kCompteurs[i])));
+        setTranslatedCaption(*w_->labelctn[i], t(QString::fromLatin1(kCompteurs[i])));
     remplitListeSorties();
+}
+
+void MainScreen::changeAides(const QString& language, bool on)
+{
+    for (QObject* control : findChildren<QObject*>()) {
+        const QString name = control->objectName();
+        auto* widget = qobject_cast<QWidget*>(control);
+        if (widget == nullptr || name.isEmpty() || name.startsWith(QLatin1String("qt_")) || !hasToolTip(*control))
+            continue;
+        widget->setToolTip(on ? services_.translator.traduction(language, QStringLiteral("AIDE_") + name, name)
+                              : QString());
+    }
 }
 
 void MainScreen::remplitListeSorties()
 {
     const services::Texts t = texts();
-    services_.store.remplitListe(t.language(), QStringLiteral("ListeSorties"), *listeSortiesControl_);
-    if (listeSortiesControl_->count() > 0)
-        setTranslatedCaption(*nomSortie_, listeSortiesControl_->itemText(0));
-    setTranslatedCaption(*activer_, t(QStringLiteral("Activer")));
-    valeurSortieLogiqueControl_->setItemText(0, t(QStringLiteral("Close")));
-    valeurSortieLogiqueControl_->setItemText(1, t(QStringLiteral("Open")));
+    services_.store.remplitListe(t.language(), QStringLiteral("ListeSorties"), *w_->listeSortiesList);
+    if (w_->listeSortiesList->count() > 0)
+        setTranslatedCaption(*w_->nomSortie, w_->listeSortiesList->itemText(0));
+    setTranslatedCaption(*w_->activer, t(QStringLiteral("Activer")));
+    w_->valeurSortieLogiqueList->setItemText(0, t(QStringLiteral("Close")));
+    w_->valeurSortieLogiqueList->setItemText(1, t(QStringLiteral("Open")));
 }
 
 void MainScreen::listeLanguesClick()
 {
     const QString language = currentLanguage();
     changeTextes(language, false);
+    // The daylight-saving lists come again in the new language, at their
+    // default entries (the entries chosen before are not kept).
+    if (daylight_)
+        daylight_->dayLightSaving(false, false, true);
     services_.store.ecritConfiguration(QStringLiteral("Langue"), language);
 }
 
-void MainScreen::startUp()
+void MainScreen::bornageDelai()
 {
-    changeTextes(QStringLiteral("English"), true);
-    frameMaintenance_->setVisible(services_.store.litMaintenance());
-    state_.timeOut = false;
-    showConnectDialog();
-    if (!state_.timeOut)
-        litVersion();
+    if (const auto borne = bornageDelaiManuel(w_->valeurManualActionText->text()))
+        w_->valeurManualActionText->setText(*borne); // raises the guard again, which finds it valid
 }
 
-void MainScreen::showConnectDialog()
+// --- Device choice ---------------------------------------------------------------
+
+bool MainScreen::showConnectDialog()
 {
     // One dialog at a time, and never in the middle of a device operation.
     if (dialogOpen_ || state_.busy())
-        return;
+        return false;
     dialogOpen_ = true;
     ConnectDialog dialog(this, {link_, requests_, services_.clock, services_.prompter, texts(), *this, firmware_,
                                 services_.cursor});
@@ -378,71 +238,40 @@ void MainScreen::showConnectDialog()
     else
         dialog.exec();
     dialogOpen_ = false;
+    return true;
 }
 
 void MainScreen::mnuConnectClick()
 {
-    showConnectDialog();
-    if (!state_.timeOut)
-        litVersion();
+    if (showConnectDialog() && !state_.timeOut)
+        polling_->lireClick();
 }
 
 void MainScreen::nmuBootLoadClick() { updateFirmware(true); }
 
 void MainScreen::updateFirmware(bool ask) { firmware_.updateFirmware(ask, state_.usbID); }
 
-void MainScreen::litVersion()
-{
-    const core::LectureVersion lecture = core::litVersion(requests_);
-    version_->setText(lecture.affichage.version);
-    frameMaintenance_->setTitle(lecture.affichage.frameMaintenance);
-    progressBar3_->setMaximum(core::kCompteBatterieMax);
-    progressBar3_->setMinimum(0);
-    // A count beyond the range leaves the bar as it was.
-    progressBar3_->setValue(lecture.affichage.compteBatterie);
-    batterie_->setText(lecture.affichage.batterie);
-}
+void MainScreen::mah(std::uint8_t flagProgrammation) { w_->madate->setDateTime(deviceClock_.mah(flagProgrammation)); }
 
-void MainScreen::mah(std::uint8_t flagProgrammation) { madate_->setDateTime(deviceClock_.mah(flagProgrammation)); }
-
-void MainScreen::litDateEtHeure()
-{
-    if (const auto texte = deviceClock_.litDateEtHeure())
-        txtCurrentTime_->setText(*texte);
-}
-
-void MainScreen::litValeurTimer() { valeurHorloge_[0]->setText(deviceClock_.litValeurTimer()); }
-
-void MainScreen::calculeDeriveTemps()
-{
-    const core::DeriveTemps derive = deviceClock_.calculeDeriveTemps(valeurHorloge_[0]->text());
-    if (derive.rapport)
-        valeurHorloge_[1]->setText(*derive.rapport);
-    if (derive.correction)
-        valeurHorloge_[2]->setText(*derive.correction);
-}
+bool MainScreen::modalOpen() const { return QApplication::activeModalWidget() != nullptr || dialogOpen_; }
 
 void MainScreen::setControlEnabled(core::DeviceControl control, bool enabled)
 {
     switch (control) {
-    case core::DeviceControl::Lire: lire_->setEnabled(enabled); break;
-    case core::DeviceControl::Ecrire: ecrire_->setEnabled(enabled); break;
-    case core::DeviceControl::SetTime: setTime_->setEnabled(enabled); break;
-    case core::DeviceControl::MnuPLC: mnuPLC_->setEnabled(enabled); break;
-    case core::DeviceControl::NmuBootLoad: nmuBootLoad_->setEnabled(enabled); break;
+    case core::DeviceControl::Lire: w_->lire->setEnabled(enabled); break;
+    case core::DeviceControl::Ecrire: w_->ecrire->setEnabled(enabled); break;
+    case core::DeviceControl::SetTime: w_->setTime->setEnabled(enabled); break;
+    case core::DeviceControl::MnuPLC: w_->mnuPLC->setEnabled(enabled); break;
+    case core::DeviceControl::NmuBootLoad: w_->nmuBootLoad->setEnabled(enabled); break;
     }
 }
 
-void MainScreen::stopLivePolling()
-{
-    continu_->setChecked(false);
-    timerEntree_->stop();
-}
+void MainScreen::stopLivePolling() { polling_->arrete(); }
 
 void MainScreen::closeEvent(QCloseEvent* event)
 {
-    timerEntree_->stop();
-    test_->stop();
+    w_->timerEntree->stop();
+    w_->test->stop();
     link_.fermeUSB();
     event->accept();
 }

@@ -4,9 +4,10 @@
 // which the program shows what it read from the device and takes the
 // user's commands, named as the rest of the program knows them (control
 // arrays share one name and carry their index, see Controls.h), and wires
-// them to the logic: the connection state and the link, the version
-// request, the device clock, the device choice and the firmware-update
-// launch. It holds no device logic of its own.
+// them to the logic, one class per concern: the link and its connection
+// state, the device choice, the read and the live polling, daylight saving,
+// the firmware-update launch. It holds the output program of the
+// application, which start-up loads from config.xml.
 
 #include "core/clock/DeviceClock.h"
 #include "core/config/ConfigStore.h"
@@ -15,35 +16,32 @@
 #include "core/link/MultiUsb.h"
 #include "core/requests/DeviceRequests.h"
 #include "core/services/Clock.h"
+#include "core/services/FileDialogs.h"
 #include "core/services/Prompter.h"
 #include "core/services/Translator.h"
 #include "mainwindow/firmware/FirmwareLaunch.h"
 #include "mainwindow/firmware/OpenFileDialog.h"
-#include "mainwindow/widgets/ListControls.h"
 #include "platform/process/ProcessLauncher.h"
 #include "platform/usb/UsbDeviceLibrary.h"
+#include "programming/model/Conditions.h"
 
 #include <QMainWindow>
 
-#include <array>
+namespace vantrel::programming {
+class ProgramStore;
+class StoredProgramReader;
+} // namespace vantrel::programming
+
 #include <functional>
 #include <memory>
-
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QDateTimeEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QProgressBar;
-class QPushButton;
-class QTimer;
 
 namespace vantrel::mainwindow {
 
 class ConnectDialog;
+class DaylightSaving;
+class LivePolling;
+class SettingsRead;
+struct MainScreenWidgets;
 
 // What the window works with, from the program (or a test).
 struct MainScreenServices {
@@ -74,31 +72,35 @@ public:
     [[nodiscard]] core::DeviceRequests& requests() { return requests_; }
     [[nodiscard]] core::DeviceClock& deviceClock() { return deviceClock_; }
     [[nodiscard]] FirmwareLaunch& firmwareLaunch() { return firmware_; }
+    [[nodiscard]] SettingsRead& settingsRead() { return *read_; }
+    [[nodiscard]] LivePolling& livePolling() { return *polling_; }
+    [[nodiscard]] DaylightSaving& daylightSaving() { return *daylight_; }
+    [[nodiscard]] programming::ProgramStore& programStore() { return *programs_; }
+    // The output program of the application: loaded from config.xml at
+    // start-up, replaced by the editor, sent by the write.
+    [[nodiscard]] programming::Conditions& conditions() { return conditions_; }
     // Translations in the current language, the text of ListeLangues.
     [[nodiscard]] services::Texts texts();
     [[nodiscard]] QString currentLanguage() const;
 
     // --- Procedures -------------------------------------------------------
 
-    // The start of the program: the window in English, the maintenance
-    // frame as config.xml wants it, then the device choice; a device chosen
-    // there has its version read.
+    // The start of the program: the window in English, the daylight-saving
+    // lists and their settings from config.xml, the tool tips cleared, the
+    // maintenance frame as config.xml wants it, the output program from
+    // config.xml, then the device choice; a device chosen there is read
+    // whole. Then the first activation's splash picture.
     void startUp();
 
     // Translates the window into language; init fills the language list
-    // first (and selects language, which translates again).
+    // first (and selects language, which raises the language change).
     void changeTextes(const QString& language, bool init);
 
-    // The version request to the chosen device, shown in Version, the
-    // maintenance frame's caption, ProgressBar3 and Batterie.
-    void litVersion();
-    // The device clock from the PC clock; Madate shows the reading.
-    void mah(std::uint8_t flagProgrammation);
-    void litDateEtHeure();
-    void litValeurTimer();
-    void calculeDeriveTemps();
     // A firmware update of the chosen device.
     void updateFirmware(bool ask);
+
+    // The device clock from the PC clock; Madate shows the PC reading sent.
+    void mah(std::uint8_t flagProgrammation);
 
     // --- Event handlers -------------------------------------------------
 
@@ -112,8 +114,14 @@ public:
     using DialogRunner = std::function<void(ConnectDialog&)>;
     void setDialogRunner(DialogRunner runner) { dialogRunner_ = std::move(runner); }
 
+    // How the splash picture is shown at the first activation (the program
+    // sets it; tests record it). Not called when config.xml turns it off.
+    void setSplash(std::function<void()> showSplash) { showSplash_ = std::move(showSplash); }
+    [[nodiscard]] bool splashAffiche() const { return splashAffiche_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // core::DeviceControls
@@ -121,9 +129,15 @@ private:
     void stopLivePolling() override;
 
     void buildMenus();
-    void buildControls();
+    void wireLogic();
     void remplitListeSorties();
-    void showConnectDialog();
+    void changeAides(const QString& language, bool on);
+    // True when the dialog ran (it does not while another one is open or a
+    // device operation is under way).
+    bool showConnectDialog();
+    void formActivate();
+    void bornageDelai();
+    [[nodiscard]] bool modalOpen() const;
 
     MainScreenServices services_;
     core::ConnectionState state_;
@@ -131,44 +145,19 @@ private:
     core::DeviceRequests requests_;
     core::DeviceClock deviceClock_;
     FirmwareLaunch firmware_;
+    programming::Conditions conditions_;
     DialogRunner dialogRunner_;
+    std::function<void()> showSplash_;
     bool dialogOpen_ = false;
+    bool startedUp_ = false;
+    bool splashAffiche_ = false;
 
-    // Menus
-    QMenu* mnuMode_ = nullptr;
-    QAction* mnurapport_ = nullptr;
-    QAction* nmuBootLoad_ = nullptr;
-    QAction* mnuPLC_ = nullptr;
-    QAction* mnuConnect_ = nullptr;
-    QMenu* mnuAide_ = nullptr;
-    QAction* mnuApropos_ = nullptr;
-
-    // Controls the logic of this window fills or reads
-    QComboBox* listeLangues_ = nullptr;
-    QComboBox* listeSorties_ = nullptr;
-    QComboBox* valeurSortieLogique_ = nullptr;
-    QPushButton* lire_ = nullptr;
-    QPushButton* ecrire_ = nullptr;
-    QPushButton* setTime_ = nullptr;
-    QPushButton* sortir_ = nullptr;
-    QPushButton* activer_ = nullptr;
-    QGroupBox* frameMaintenance_ = nullptr;
-    QLabel* nomSortie_ = nullptr;
-    QLabel* version_ = nullptr;
-    QLabel* batterie_ = nullptr;
-    QProgressBar* progressBar3_ = nullptr;
-    QProgressBar* progressBar2_ = nullptr;
-    QLabel* txtCurrentTime_ = nullptr;
-    QDateTimeEdit* madate_ = nullptr;
-    QCheckBox* continu_ = nullptr;
-    QTimer* timerEntree_ = nullptr;
-    QTimer* test_ = nullptr;
-    std::array<QLabel*, 5> labelctn_{};
-    std::array<QLineEdit*, 3> valeurHorloge_{};
-
-    std::unique_ptr<ComboBoxListControl> listeLanguesControl_;
-    std::unique_ptr<ComboBoxListControl> listeSortiesControl_;
-    std::unique_ptr<ComboBoxListControl> valeurSortieLogiqueControl_;
+    std::unique_ptr<MainScreenWidgets> w_;
+    std::unique_ptr<programming::ProgramStore> programs_;
+    std::unique_ptr<programming::StoredProgramReader> reader_;
+    std::unique_ptr<DaylightSaving> daylight_;
+    std::unique_ptr<SettingsRead> read_;
+    std::unique_ptr<LivePolling> polling_;
 };
 
 } // namespace vantrel::mainwindow

@@ -46,8 +46,12 @@ QString commentText(const QByteArray& bytes)
     return text;
 }
 
-// The walk over the EEPROM: reads that stop at the first failure and never
-// go past the end of the EEPROM.
+// The walk over the program area: reads that stop at the first failure and
+// never reach the run-mode byte at 255, where the area ends.
+// The program area ends below the run-mode byte: a transfer never stores
+// anything at or beyond it, so a program that would reach it is not one.
+constexpr int kFinZoneProgramme = proto::EE_MODE_MARCHE;
+
 class StoredProgramReader::Walk {
 public:
     explicit Walk(core::DeviceRequests& requests) : requests_(requests) {}
@@ -57,11 +61,11 @@ public:
     [[nodiscard]] Stop stop() const { return stop_; }
     [[nodiscard]] bool stopped() const { return stop_ != Stop::None; }
 
-    // True when length bytes from address lie within the EEPROM; else the
-    // walk stops.
+    // True when length bytes from address lie within the program area; else
+    // the walk stops.
     bool fits(int address, int length)
     {
-        if (!stopped() && address + length > static_cast<int>(proto::kEepromSize))
+        if (!stopped() && address + length > kFinZoneProgramme)
             stop_ = Stop::PastEnd;
         return !stopped();
     }
@@ -243,10 +247,11 @@ LectureProgramme StoredProgramReader::litProgramme()
         result.resultat = ResultatLecture::EchecLecture;
         return result;
     case Walk::Stop::PastEnd:
-        prompter_.message(texts_(QStringLiteral("The program stored in device %1 runs past the end of its memory "
-                                                "(address %2): it was not read, and config.xml keeps its program."))
+        prompter_.message(texts_(QStringLiteral("The program stored in device %1 runs past the end of its program "
+                                                "area (address %2): it was not read, and config.xml keeps its "
+                                                "program."))
                               .arg(requests_.state().usbID)
-                              .arg(proto::kEepromSize - 1),
+                              .arg(kFinZoneProgramme - 1),
                           QString(), services::MessageButtons::Ok, services::MessageIcon::Exclamation);
         result.resultat = ResultatLecture::HorsMemoire;
         return result;

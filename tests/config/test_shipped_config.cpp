@@ -56,7 +56,7 @@ const char* const kMessages[] = {
     "state", "default state", "day code", "hour", "minute", "second", "end day code", "end hour", "end minute",
     "end second", "start day", "start month", "period in days", "position", "it must lie in 0 to 255",
     "it must be 0 (Close) or 1 (Open)", "a program holds at most 256 conditions",
-    "The program stored in device %1 runs past the end of its memory (address %2): it was not read, and config.xml "
+    "The program stored in device %1 runs past the end of its program area (address %2): it was not read, and config.xml "
     "keeps its program."};
 
 class ShippedConfigTest : public StoreFixture {

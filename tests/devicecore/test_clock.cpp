@@ -121,15 +121,16 @@ TEST_F(DeviceClockTest, StoredCorrectionIsASignedValueLowByteFirst)
     sim::DeviceSetup setup = device(1);
     setup.eepromBytes = {{33, 0x18}, {34, 0xFC}, {35, 0xFF}, {36, 0xFF}};
     attachOne(setup);
-    EXPECT_EQ(deviceClock->litValeurTimer(), "-1000");
+    EXPECT_EQ(deviceClock->litValeurTimer(), QStringLiteral("-1000"));
     EXPECT_THAT(bus->takeRequests(),
                 ElementsAre(requestLine(1, {0xFE, 33}), requestLine(1, {0xFE, 34}), requestLine(1, {0xFE, 35}),
                             requestLine(1, {0xFE, 36})));
 
-    // A failed byte counts as 0 and the others are still read.
+    // A failed byte gives no value, and the others are still read.
     bus->fault("no-reply,addr=34");
     prompter.expect("Vantrel Absent (Time Out)");
-    EXPECT_EQ(deviceClock->litValeurTimer(), QString::number(static_cast<std::int32_t>(0xFFFF0018U)));
+    EXPECT_EQ(deviceClock->litValeurTimer(), std::nullopt);
+    EXPECT_EQ(bus->takeRequests().size(), 4U + 2U); // 34 asked three times
 }
 
 TEST(DeviceClockFigures, CorrectionFigureOfTheStoredCorrection)

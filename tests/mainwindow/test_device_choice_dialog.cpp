@@ -58,7 +58,7 @@ TEST_F(DeviceChoiceDialogTest, OneCurrentDeviceIsListedWithItsSerialNumberAndCho
     expectClosed({5, true, false, true, true, true});
     EXPECT_EQ(versionShown(), "(12) 2.71"); // the chosen device is read
     EXPECT_THAT(clock.waits(), ElementsAre(std::chrono::milliseconds(1000)));
-    EXPECT_EQ(cursor.shown, 1);
+    EXPECT_EQ(cursor.shown, 2); // the scan, then the read of the chosen device
     EXPECT_EQ(cursor.depth, 0);
 }
 

@@ -124,7 +124,7 @@ TEST_F(MainScreenControls, CaptionsFollowTheLanguageListAndEveryOneIsInConfigXml
     EXPECT_EQ(captionOf("Lire"), "Read settings");
     EXPECT_EQ(captionOf("MnuMode"), "Settings");
     EXPECT_EQ(captionOf("FrameHorloge"), "Clock");
-    EXPECT_EQ(captionOf("NomSortie"), "Bistable valve");
+    EXPECT_EQ(captionOf("NomSortie"), "Bistable valve 1"); // the read's output text
     EXPECT_EQ(captionOf("Activer"), "Activate");
     EXPECT_EQ(captionOf("Labelctn", 0), "Power-on resets");
     EXPECT_EQ(captionOf("Labelctn", 4), "Software resets");
@@ -146,7 +146,7 @@ TEST_F(MainScreenControls, CaptionsFollowTheLanguageListAndEveryOneIsInConfigXml
     // What the device reported stays through the change of language.
     EXPECT_EQ(captionOf("Version"), "(12) 2.71");
     EXPECT_EQ(captionOf("FrameMaintenance"), "Maintenance (Bootloader V103)");
-    EXPECT_EQ(captionOf("NumeroSerie"), "--");
+    EXPECT_EQ(captionOf("NumeroSerie"), "240001");
 
     chooseLanguage(QStringLiteral("English"));
     EXPECT_EQ(configBytes(), english) << "a caption of the window is missing from config.xml";
@@ -178,7 +178,7 @@ TEST_F(MainScreenControls, VersionCaptionsAndBatteryInTheUsersLocale)
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     auto* bar = control<QProgressBar>("ProgressBar3");
 
-    window->litVersion();
+    window->settingsRead().litVersion();
     EXPECT_EQ(captionOf("Version"), "(12) 3.05");
     EXPECT_EQ(captionOf("FrameMaintenance"), "Maintenance (Bootloader V204)");
     EXPECT_EQ(bar->minimum(), 0);
@@ -187,17 +187,19 @@ TEST_F(MainScreenControls, VersionCaptionsAndBatteryInTheUsersLocale)
     EXPECT_EQ(captionOf("Batterie"), "3,0");
 
     window->connectionState().usbID = 2;
-    window->litVersion();
+    window->settingsRead().litVersion();
     EXPECT_EQ(bar->value(), 317);
     EXPECT_EQ(captionOf("Batterie"), "14,2");
 
+    // A device that does not answer: the zeros of the failed exchange are
+    // not shown as its version.
     window->connectionState().usbID = 9;
     prompter.expect("Vantrel Absent (Time Out)"); // no language chosen yet: the text itself
-    window->litVersion();
-    EXPECT_EQ(captionOf("Version"), "(0) 0.00");
-    EXPECT_EQ(captionOf("FrameMaintenance"), "Maintenance (Bootloader V00)");
-    EXPECT_EQ(bar->value(), 0);
-    EXPECT_EQ(captionOf("Batterie"), "0,0");
+    window->settingsRead().litVersion();
+    EXPECT_EQ(captionOf("Version"), "(12) 2.71");
+    EXPECT_EQ(captionOf("FrameMaintenance"), "Maintenance (Bootloader V103)");
+    EXPECT_EQ(bar->value(), 317);
+    EXPECT_EQ(captionOf("Batterie"), "14,2");
     EXPECT_TRUE(window->connectionState().timeOut);
 }
 
@@ -214,17 +216,17 @@ TEST_F(MainScreenControls, ClockProceduresFillTheirControls)
     window->deviceClock().setSecondesProgrammation(core::dateEnSecondes(start).seconds);
 
     clock.advance(100000s);
-    window->litDateEtHeure();
+    window->settingsRead().litDateEtHeure();
     EXPECT_EQ(captionOf("txtCurrentTime"), "16/01/24 - 12:45:00"); // 99900 s later on the device
-    window->litValeurTimer();
-    window->calculeDeriveTemps();
+    window->settingsRead().litValeurTimer();
+    window->settingsRead().calculeDeriveTemps();
     EXPECT_EQ(control<QLineEdit>("ValeurHorloge", 0)->text(), "1000");
     EXPECT_EQ(control<QLineEdit>("ValeurHorloge", 1)->text(), "1000");
     EXPECT_EQ(control<QLineEdit>("ValeurHorloge", 2)->text(), "31.9680");
 
     bus->control("set 1 silent 1");
     prompter.expect("(Time Out)");
-    window->litDateEtHeure();
+    window->settingsRead().litDateEtHeure();
     EXPECT_EQ(captionOf("txtCurrentTime"), "16/01/24 - 12:45:00");
 }
 

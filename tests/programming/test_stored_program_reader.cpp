@@ -257,18 +257,21 @@ TEST_F(ReaderTest, TheWalkStopsAtTheFirstFailedReadAndSavesNothing)
     }
 }
 
-TEST_F(ReaderTest, AProgramThatRunsPastTheEndOfTheEepromIsNotRead)
+TEST_F(ReaderTest, AProgramNotClosedBelowTheRunModeByteIsNotRead)
 {
     // Every byte 0x0A: records of 10 input records of type 10, 113 bytes
-    // each, never closed by 0xFF.
+    // each, never closed by 0xFF. The walk ends where the program area
+    // does, below the run-mode byte, after a couple of hundred reads rather
+    // than tens of thousands.
     makeDevice(protocol::EE_PROGRAMME, std::vector<std::uint8_t>(protocol::kEepromSize - protocol::EE_PROGRAMME, 0x0A));
-    prompter.expect(QStringLiteral("The program stored in device 1 runs past the end of its memory (address 32767)"));
+    prompter.expect(QStringLiteral("The program stored in device 1 runs past the end of its program area (address 254)"));
     const LectureProgramme result = read();
     EXPECT_EQ(result.resultat, ResultatLecture::HorsMemoire);
     EXPECT_EQ(configBytes(), kConfig);
     const auto reads = eepromReads();
-    EXPECT_LT(*std::max_element(reads.begin(), reads.end()), static_cast<int>(protocol::kEepromSize));
-    EXPECT_GE(clock.eventRounds(), 280) << "the window's events are processed after every record";
+    EXPECT_LT(*std::max_element(reads.begin(), reads.end()), static_cast<int>(protocol::EE_MODE_MARCHE));
+    EXPECT_LT(reads.size(), 255U - protocol::EE_PROGRAMME);
+    EXPECT_GE(clock.eventRounds(), 1) << "the window's events are processed after every record";
     EXPECT_FALSE(state.busy());
 }
 
