@@ -204,7 +204,7 @@ std::optional<DaylightSaving::Reglage> DaylightSaving::reglageVerifie()
     const QString texte = c_.daylightAdjustment.text();
     const auto decalage = core::controls::typedNumber(texte);
     if (!decalage || *decalage < 0 || *decalage > 255 || *decalage != std::floor(*decalage)) {
-        refuse(texts_(QStringLiteral("the daylight saving adjustment")), texte.trimmed(),
+        refuse(texts_(QStringLiteral("daylight saving adjustment")), texte.trimmed(),
                texts_(QStringLiteral("a whole number of minutes from 0 to 255")));
         return std::nullopt;
     }
@@ -234,7 +234,7 @@ std::optional<DaylightSaving::Reglage> DaylightSaving::reglageVerifie()
     r.actif = c_.enableDaylightSaving.value() != 0;
     if (r.actif && (r.regle[0] == kReglesArretees || r.regle[1] == kReglesArretees)) {
         // 255 is "off" for the device: a rule of week 15 and day 15 cannot be kept.
-        refuse(texts_(QStringLiteral("a daylight-saving rule")), QString::number(kReglesArretees),
+        refuse(texts_(QStringLiteral("daylight-saving rule")), QString::number(kReglesArretees),
                texts_(QStringLiteral("a week and a day that the device can keep")));
         return std::nullopt;
     }

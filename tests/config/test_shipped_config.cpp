@@ -57,7 +57,24 @@ const char* const kMessages[] = {
     "end second", "start day", "start month", "period in days", "position", "it must lie in 0 to 255",
     "it must be 0 (Close) or 1 (Open)", "a program holds at most 256 conditions",
     "The program stored in device %1 runs past the end of its program area (address %2): it was not read, and config.xml "
-    "keeps its program."};
+    "keeps its program.",
+    // daylight-saving settings that cannot be written
+    "The daylight-saving settings were not written: the %1 is %2, and it must be %3.",
+    "daylight saving adjustment",
+    "a whole number of minutes from 0 to 255",
+    "summer month",
+    "winter month",
+    "summer hour",
+    "winter hour",
+    "summer week",
+    "winter week",
+    "summer day",
+    "winter day",
+    "not chosen",
+    "an entry of its list",
+    "a code from 0 to %1 in the list of config.xml",
+    "daylight-saving rule",
+    "a week and a day that the device can keep"};
 
 class ShippedConfigTest : public StoreFixture {
 protected:

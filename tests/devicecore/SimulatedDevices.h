@@ -8,6 +8,7 @@
 #include "core/requests/DeviceRequests.h"
 #include "simulator/device/InProcessUsb.h"
 #include "simulator/device/Simulator.h"
+#include "simulator/standard/StandardBehaviours.h"
 #include "tests/support/Frames.h"
 #include "tests/support/PassThroughTranslator.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -54,6 +55,7 @@ public:
     SimulatedBus(const std::vector<sim::DeviceSetup>& devices, VirtualClock& clock)
     {
         sim::Simulator::Options options;
+        options.behaviours = sim::standardBehaviours(); // the program area and the boot loader too
         options.trace = [this](const std::string& line) { trace_.push_back(line); };
         std::string error;
         simulator = sim::Simulator::create(simTime, devices, options, error);

@@ -41,13 +41,25 @@ protected:
     ~MainScreenTest() override { QLocale::setDefault(savedLocale_); }
 
     // Call first: the devices, then the window over them.
-    void open(const std::vector<sim::DeviceSetup>& devices, bool maintenance = false)
+    // edit, when given, changes the shipped config.xml's bytes first.
+    void open(const std::vector<sim::DeviceSetup>& devices, bool maintenance = false,
+              const std::function<void(QByteArray&)>& edit = {})
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         ASSERT_TRUE(folder.isValid());
         const QString config = folder.filePath(QStringLiteral("config.xml"));
+        QFile::remove(config); // a test may open the window more than once
         ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_SHIPPED_CONFIG_PATH), config));
         QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner);
+        if (edit) {
+            QFile file(config);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            QByteArray bytes = file.readAll();
+            file.close();
+            edit(bytes);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(bytes), bytes.size());
+        }
         store = std::make_unique<core::config::ConfigStore>(core::config::ProgramFolder(folder.path()), prompter);
         if (maintenance) {
             ASSERT_TRUE(store->ecritConfiguration(QStringLiteral("Maintenance"), QStringLiteral("true")));
@@ -56,6 +68,7 @@ protected:
         bus = std::make_unique<SimulatedBus>(devices, clock);
         window = std::make_unique<mainwindow::MainScreen>(mainwindow::MainScreenServices{
             *bus->usb, clock, prompter, *store, *traduction, processes, openDialog, cursor, QStringLiteral("/opt/vantrel/bin")});
+        window->setSplash([this] { ++splashes; });
         window->show();
     }
 
@@ -105,6 +118,7 @@ protected:
     RecordingCursor cursor;
     std::unique_ptr<mainwindow::MainScreen> window;
     std::vector<QString> dialogRows;
+    int splashes = 0;
 };
 
 } // namespace vantrel::test

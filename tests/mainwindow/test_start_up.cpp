@@ -1,0 +1,219 @@
+// The start of Vantrel as the user meets it, offscreen over simulated
+// devices: the start-up sequence and its frames, the splash picture, the
+// maintenance frame, the language change, the delay field's range guard and
+// the connect menu.
+
+#include "tests/mainwindow/MainScreenFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gmock/gmock.h>
+
+namespace vantrel::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+// A config.xml that holds a program of two conditions and its own
+// daylight-saving settings (off, shift 30, April and November).
+void withProgramAndSettings(QByteArray& config)
+{
+    config.replace("<CONDITIONS/>",
+                   "<CONDITIONS><Condition NOM=\"MASTER\" SORTIE=\"0\" JOUR=\"5\"/>"
+                   "<Condition NOM=\"first\" SORTIE=\"0\" JOUR=\"5\"/><Condition NOM=\"second\" JOUR=\"0\"/>"
+                   "</CONDITIONS>");
+    config.replace("DAYLIGHT_SAVING=\"1\" OF_ETE_HIVER=\"60\" OF_MOIS_ETE=\"3\" OF_MOIS_HIVER=\"10\"",
+                   "DAYLIGHT_SAVING=\"0\" OF_ETE_HIVER=\"30\" OF_MOIS_ETE=\"4\" OF_MOIS_HIVER=\"11\"");
+}
+
+class StartUpTest : public MainScreenTest {
+protected:
+    void choose(int row)
+    {
+        onDialog([row](mainwindow::ConnectDialog& dialog) { clickRow(dialog, row); });
+    }
+    void cancel()
+    {
+        onDialog([](mainwindow::ConnectDialog& dialog) { dialog.exitEtalonnage()->click(); });
+    }
+
+    // The command codes (and EEPROM addresses) of the frames sent.
+    std::vector<std::string> frames()
+    {
+        std::vector<std::string> codes;
+        for (const std::string& line : bus->takeRequests()) {
+            std::string code = line.substr(line.find(' ', 2) + 1, 2);
+            if (code == "FE")
+                code += " " + std::to_string(std::stoi(line.substr(line.find(' ', 2) + 4, 2), nullptr, 16));
+            codes.push_back(code);
+        }
+        return codes;
+    }
+
+    int selectedCode(const char* name, int index)
+    {
+        auto* combo = control<QComboBox>(name, index);
+        return combo->currentData().toInt();
+    }
+};
+
+TEST_F(StartUpTest, TheStartLoadsConfigXmlThenChoosesThenReadsTheDeviceWhole)
+{
+    open({device(1)}, false, withProgramAndSettings);
+    std::vector<std::string> beforeChoice;
+    onDialog([&](mainwindow::ConnectDialog& dialog) {
+        // Everything from config.xml is in place when the device choice opens.
+        EXPECT_EQ(window->conditions().count(), 2);
+        EXPECT_FALSE(control<QCheckBox>("EnableDaylightSaving")->isChecked());
+        EXPECT_FALSE(control<QComboBox>("Mois", 0)->isEnabled());
+        EXPECT_EQ(control<QLineEdit>("DaylightAdjustment")->text(), "30");
+        EXPECT_EQ(selectedCode("Mois", 0), 4);
+        EXPECT_EQ(selectedCode("Mois", 1), 11);
+        EXPECT_EQ(control<QComboBox>("ListeLangues")->currentText(), "English");
+        beforeChoice = frames();
+        clickRow(dialog, 0);
+    });
+    window->startUp();
+    // Only the device choice's own probes (the old and the current version
+    // request, the serial number) came before the dialog closed.
+    EXPECT_THAT(beforeChoice, ElementsAre("F0", "F0", "FE 16", "FE 17", "FE 18", "FE 19"));
+    const auto read = frames();
+    ASSERT_GE(read.size(), 40U);
+    EXPECT_THAT(std::vector<std::string>(read.begin(), read.begin() + 6),
+                ElementsAre("FE 16", "FE 17", "FE 18", "FE 19", "FE 39", "F0"));
+    EXPECT_EQ(read.back(), "F1");
+    // The device's settings replaced those of config.xml.
+    EXPECT_EQ(control<QLabel>("NumeroSerie")->text(), "240001");
+    EXPECT_EQ(control<QLabel>("Version")->text(), "(12) 2.71");
+    EXPECT_TRUE(control<QPushButton>("Lire")->isEnabled());
+    EXPECT_EQ(splashes, 1);
+    EXPECT_EQ(prompter.count(), 0U);
+}
+
+TEST_F(StartUpTest, ACancelledChoiceReadsNothingAndKeepsWhatConfigXmlGave)
+{
+    open({device(1)}, false, withProgramAndSettings);
+    cancel();
+    window->startUp();
+    bus->takeRequests();
+    EXPECT_EQ(control<QLabel>("NumeroSerie")->text(), "--");
+    EXPECT_EQ(control<QLineEdit>("DaylightAdjustment")->text(), "30");
+    EXPECT_EQ(window->conditions().count(), 2);
+
+    // The connect menu, cancelled again, reads nothing either.
+    cancel();
+    control<QAction>("MnuConnect")->trigger();
+    const auto sent = frames();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "FE 39"), 0) << "a read followed a cancelled choice";
+
+    // Chosen from the menu, the device is read whole.
+    choose(0);
+    control<QAction>("MnuConnect")->trigger();
+    EXPECT_EQ(control<QLabel>("NumeroSerie")->text(), "240001");
+}
+
+TEST_F(StartUpTest, TheSplashShowsOnceAfterTheStartUnlessConfigXmlTurnsItOff)
+{
+    struct Case {
+        const char* name;
+        const char* element; // what replaces <Splash>true</Splash>
+        int shown;
+    };
+    for (const Case& c : {Case{"false", "<Splash>false</Splash>", 0}, Case{"absent", "", 1},
+                          Case{"true", "<Splash>true</Splash>", 1}}) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        splashes = 0;
+        open({device(1)}, false,
+             [&c](QByteArray& config) { config.replace("<Splash>true</Splash>", QByteArray(c.element)); });
+        int shownDuringStart = -1;
+        onDialog([&](mainwindow::ConnectDialog& dialog) {
+            shownDuringStart = splashes;
+            clickRow(dialog, 0);
+        });
+        window->startUp();
+        EXPECT_EQ(shownDuringStart, 0) << "the splash came before the device choice and the read";
+        EXPECT_EQ(splashes, c.shown);
+        window->activateWindow();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(splashes, c.shown) << "a second activation showed it again";
+    }
+}
+
+TEST_F(StartUpTest, TheMaintenanceFrameFollowsConfigXml)
+{
+    struct Case {
+        const char* element;
+        bool shown;
+    };
+    for (const Case& c : {Case{"", false}, Case{"<Maintenance>false</Maintenance>", false},
+                          Case{"<Maintenance>true</Maintenance>", true}, Case{"<Maintenance>1</Maintenance>", true}}) {
+        SCOPED_TRACE(c.element);
+        window.reset();
+        open({device(1)}, false, [&c](QByteArray& config) {
+            config.replace("<Maintenance>false</Maintenance>", QByteArray(c.element));
+        });
+        cancel();
+        window->startUp();
+        EXPECT_EQ(!control<QGroupBox>("FrameMaintenance")->isHidden(), c.shown);
+    }
+}
+
+TEST_F(StartUpTest, ALanguageChangeRetranslatesAndResetsDaylightSaving)
+{
+    open({device(1)});
+    choose(0);
+    window->startUp();
+    control<QComboBox>("Mois", 0)->setCurrentIndex(5);
+    control<QComboBox>("Heure", 1)->setCurrentIndex(20);
+
+    auto* languages = control<QComboBox>("ListeLangues");
+    languages->setCurrentIndex(languages->findText(QStringLiteral("Français")));
+    EXPECT_EQ(control<QLabel>("Labelctn", 1)->text(), "Erreurs CRC");
+    EXPECT_EQ(control<QComboBox>("Mois", 0)->currentText(), "Mars"); // back at its default, in French
+    EXPECT_EQ(selectedCode("Heure", 1), 3);
+    EXPECT_EQ(control<QComboBox>("Jour", 0)->itemText(0), "Lundi");
+    EXPECT_EQ(store->litConfiguration(QStringLiteral("Langue")).toString(), "Français");
+}
+
+TEST_F(StartUpTest, EveryToolTipIsClearedAtTheStart)
+{
+    open({device(1)}, true);
+    control<QPushButton>("Seuilbatterie")->setToolTip(QStringLiteral("Seuil mini batterie"));
+    cancel();
+    window->startUp();
+    for (QWidget* widget : window->findChildren<QWidget*>())
+        EXPECT_TRUE(widget->toolTip().isEmpty()) << widget->objectName().toStdString();
+}
+
+TEST_F(StartUpTest, TheDelayFieldKeepsItsRangeOnceTheUserHasTyped)
+{
+    open({device(1)});
+    cancel();
+    window->startUp();
+    auto* delay = control<QLineEdit>("ValeurManualAction");
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"15", "15"}, Case{"1", "2"}, Case{"70000", "65535"}, Case{"abc", "2"},
+                          Case{"", "2"}, Case{"65535", "65535"}, Case{"2.5", "2.5"}}) {
+        SCOPED_TRACE(c.typed);
+        delay->setFocus();
+        delay->selectAll();
+        QTest::keyClick(delay, Qt::Key_Backspace);
+        QTest::keyClicks(delay, QString::fromLatin1(c.typed));
+        EXPECT_EQ(delay->text(), QString::fromLatin1(c.typed)) << "the guard ran while the user typed";
+        QTest::keyClick(delay, Qt::Key_Return); // editing ends
+        EXPECT_EQ(delay->text(), QString::fromLatin1(c.shown));
+    }
+}
+
+} // namespace
+} // namespace vantrel::test
