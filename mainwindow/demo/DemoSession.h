@@ -56,6 +56,15 @@ private:
 // A device of this product with current firmware.
 [[nodiscard]] sim::DeviceSetup vantrelDevice(std::int32_t uniqueId, std::int32_t serial, std::uint16_t battery);
 
+// A device as a technician finds one in service: a stored program of three
+// conditions (a weekday, a time window, a period), daylight saving on, a
+// delay, a battery threshold, a clock correction and counters that are not
+// zero.
+[[nodiscard]] sim::DeviceSetup deviceInService(std::int32_t uniqueId, std::int32_t serial, std::uint16_t battery);
+
+// The PC's local wall-clock reading, in milliseconds from 01/01/1970 local time.
+[[nodiscard]] std::int64_t localWallNowMs();
+
 class Session {
 public:
     // Throws std::runtime_error when the devices cannot be simulated.
@@ -68,7 +77,7 @@ public:
     void chooseLanguage(const QString& language);
 
 private:
-    sim::VirtualTimeSource deviceTime_;
+    sim::VirtualTimeSource deviceTime_{localWallNowMs()}; // the devices' clocks start at the PC's
     QuickClock clock_{deviceTime_};
     QtPrompter prompter_{QStringLiteral("Vantrel")};
     core::config::ConfigStore store_;

@@ -59,7 +59,7 @@ int main(int argc, char* argv[])
     bool ok = true;
     const std::vector<std::pair<QString, QString>> languages{{QStringLiteral("English"), QStringLiteral("en")},
                                                              {QStringLiteral("Français"), QStringLiteral("fr")}};
-    const std::vector<sim::DeviceSetup> devices{mainwindow::demo::vantrelDevice(1, 90601234, 900),
+    const std::vector<sim::DeviceSetup> devices{mainwindow::demo::deviceInService(1, 90601234, 900),
                                                 mainwindow::demo::vantrelDevice(2, 90601377, 412)};
     sim::DeviceSetup old = mainwindow::demo::vantrelDevice(3, 90500012, 700);
     old.firmware = sim::FirmwareVersion{2, 61, 0};

@@ -50,7 +50,7 @@ QLabel* valueLabel(const char* name)
     QLabel* value = label(name, QStringLiteral("--"));
     value->setFrameShape(QFrame::StyledPanel);
     value->setFrameShadow(QFrame::Sunken);
-    value->setMinimumWidth(120);
+    value->setMinimumWidth(150);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont font = value->font();
     font.setBold(true);
