@@ -1,0 +1,170 @@
+// The About box and the splash window offscreen: what they show, how they
+// close, and the About box's system information button.
+
+#include "mainwindow/about/AboutBox.h"
+#include "mainwindow/about/SplashScreen.h"
+#include "platform/process/RecordingProcessLauncher.h"
+#include "platform/registry/MemoryRegistry.h"
+#include "tests/support/ScriptedPrompter.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace vantrel::test {
+namespace {
+
+using mainwindow::about::AboutBox;
+using mainwindow::about::SplashScreen;
+using namespace std::chrono_literals;
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "test_about_windows";
+    static char* argv[] = {name, nullptr};
+    static auto* app = new QApplication(argc, argv); // lives until the process ends
+    return *app;
+}
+
+// Makes the application before the fixture's widgets.
+struct WithApplication {
+    WithApplication() { application(); }
+};
+
+class AboutWindows : public ::testing::Test, private WithApplication {
+protected:
+    // Runs one About box with act once it is on the screen; false when it
+    // is still open afterwards.
+    bool runAbout(const std::function<void(AboutBox&)>& act)
+    {
+        bool closed = false;
+        mainwindow::about::showAbout(&owner, {registry, processes, prompter}, [&](AboutBox& box) {
+            box.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+            act(box);
+            closed = !box.isVisible();
+        });
+        return closed;
+    }
+
+    QWidget owner;
+    platform::MemoryRegistry registry;
+    platform::RecordingProcessLauncher processes;
+    ScriptedPrompter prompter;
+};
+
+TEST_F(AboutWindows, AboutBoxShowsTitleVersionAndPicture)
+{
+    QPointer<AboutBox> shown;
+    const bool closed = runAbout([&](AboutBox& box) {
+        shown = &box;
+        EXPECT_EQ(box.objectName(), "frmAbout");
+        EXPECT_EQ(box.parentWidget(), &owner);
+        EXPECT_EQ(box.windowTitle(), "About Vantrel");
+        EXPECT_EQ(box.lblTitle()->text(), "Vantrel");
+        EXPECT_EQ(box.lblVersion()->text(),
+                  "Version " + mainwindow::about::versionText(mainwindow::about::programVersion()));
+        EXPECT_TRUE(box.lblDescription()->text().isEmpty());
+        EXPECT_TRUE(box.lblDisclaimer()->text().isEmpty());
+        EXPECT_FALSE(box.image1()->pixmap().isNull());
+        EXPECT_EQ(box.cmdOK()->text(), "OK");
+        EXPECT_TRUE(box.cmdOK()->isDefault());
+        EXPECT_EQ(box.cmdSysInfo()->text(), "&System Info...");
+        for (const char* name :
+             {"lblTitle", "lblVersion", "lblDescription", "lblDisclaimer", "Image1", "cmdOK", "cmdSysInfo"})
+            EXPECT_NE(box.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+        QTest::mouseClick(box.cmdOK(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(shown.isNull()); // gone once closed
+
+    // Every opening is a new box; Enter and Escape press OK.
+    EXPECT_TRUE(runAbout([](AboutBox& box) { QTest::keyClick(&box, Qt::Key_Return); }));
+    EXPECT_TRUE(runAbout([](AboutBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }));
+}
+
+TEST_F(AboutWindows, SystemInfoButtonStartsTheToolOrSaysItIsUnavailable)
+{
+    prompter.expect(QStringLiteral("System Information Is Unavailable At This Time"));
+    bool closed = runAbout([](AboutBox& box) { QTest::mouseClick(box.cmdSysInfo(), Qt::LeftButton); });
+    EXPECT_FALSE(closed); // the box stays open after the message
+    EXPECT_TRUE(processes.starts.empty());
+
+    registry.set(platform::RegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH",
+                 std::string("/usr/bin/sysinfo-tool", 22));
+    closed = runAbout([](AboutBox& box) { QTest::mouseClick(box.cmdSysInfo(), Qt::LeftButton); });
+    EXPECT_FALSE(closed);
+    ASSERT_EQ(processes.starts.size(), 1U);
+    EXPECT_EQ(processes.starts[0].program, "/usr/bin/sysinfo-tool");
+}
+
+class Splash : public AboutWindows {
+protected:
+    // A splash shown as the main window shows it, watched in watch.
+    SplashScreen& show()
+    {
+        owner.show();
+        SplashScreen* splash = mainwindow::about::showSplash(&owner);
+        watch = splash;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(splash));
+        return *splash;
+    }
+
+    // Lets the closed window go, as the event loop does.
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    QPointer<SplashScreen> watch;
+};
+
+TEST_F(Splash, ShownWithoutWaitingWithItsTimerStarted)
+{
+    SplashScreen& splash = show();
+    EXPECT_EQ(splash.objectName(), "frmSplash");
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_FALSE(splash.isModal());
+    EXPECT_FALSE(splash.image1()->pixmap().isNull());
+    EXPECT_EQ(splash.image1()->objectName(), "Image1");
+    EXPECT_EQ(splash.timer1()->objectName(), "Timer1");
+    EXPECT_EQ(splash.timer1()->interval(), 2000);
+    EXPECT_TRUE(splash.timer1()->isActive());
+
+    // The first tick closes it, and it goes.
+    QMetaObject::invokeMethod(splash.timer1(), "timeout");
+    EXPECT_FALSE(splash.isVisible());
+    settle();
+    EXPECT_TRUE(watch.isNull());
+}
+
+TEST_F(Splash, ClickOnThePictureClosesAtOnceAndTheTimerDoesNothingMore)
+{
+    SplashScreen& splash = show();
+    QTest::mouseClick(splash.image1(), Qt::LeftButton);
+    ASSERT_TRUE(watch);
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_FALSE(splash.timer1()->isActive());
+    // A tick that was already due changes nothing: the window stays closed.
+    QMetaObject::invokeMethod(splash.timer1(), "timeout");
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_TRUE(owner.isVisible());
+    settle();
+    EXPECT_TRUE(watch.isNull());
+}
+
+TEST_F(Splash, KeyPressClosesIt)
+{
+    SplashScreen& splash = show();
+    QTest::keyClick(&splash, Qt::Key_Space);
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_FALSE(splash.timer1()->isActive());
+    settle();
+    EXPECT_TRUE(watch.isNull());
+}
+
+} // namespace
+} // namespace vantrel::test
