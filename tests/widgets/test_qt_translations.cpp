@@ -1,0 +1,112 @@
+// Qt's own texts and the locale of dates and numbers follow the language
+// chosen by its name: a French window asks with "Oui" and "Non".
+
+#include "mainwindow/widgets/QtTranslations.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace vantrel::test {
+namespace {
+
+using mainwindow::QtTranslations;
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "test_qt_translations";
+    static char* argv[] = {name, nullptr};
+    static auto* app = new QApplication(argc, argv); // lives until the process ends
+    return *app;
+}
+
+class QtTranslationsTest : public ::testing::Test {
+protected:
+    QtTranslationsTest() { application(); }
+    ~QtTranslationsTest() override { QLocale::setDefault(saved_); }
+
+    // The Yes and No buttons of a new question box, without their
+    // shortcut marks.
+    static std::pair<QString, QString> yesNo()
+    {
+        QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+        return {box.button(QMessageBox::Yes)->text().remove(u'&'), box.button(QMessageBox::No)->text().remove(u'&')};
+    }
+
+    QLocale saved_;
+};
+
+TEST_F(QtTranslationsTest, LanguagesAreFoundByTheirEnglishOrOwnName)
+{
+    struct Case {
+        const char* name;
+        std::optional<QLocale::Language> language;
+    };
+    const std::vector<Case> cases{
+        {"English", QLocale::English},
+        {"Français", QLocale::French},
+        {"FRANÇAIS", QLocale::French},
+        {"french", QLocale::French},
+        {"Deutsch", QLocale::German},
+        {"Español", QLocale::Spanish},
+        {" Italiano ", QLocale::Italian},
+        {"Nederlands", QLocale::Dutch},
+        {"Klingonisch", std::nullopt},
+        {"", std::nullopt},
+        {"C", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QtTranslations::findLanguage(QString::fromUtf8(c.name)), c.language) << c.name;
+}
+
+TEST_F(QtTranslationsTest, FrenchAndBackToEnglish)
+{
+    QtTranslations translations;
+    EXPECT_EQ(translations.setLanguage(QStringLiteral("Français")), QLocale::French);
+    EXPECT_TRUE(translations.hasCatalogue()) << "qtbase_fr in " << QtTranslations::defaultFolder().toStdString()
+                                             << " (Debian package qt6-translations-l10n)";
+    EXPECT_EQ(yesNo(), std::make_pair(QStringLiteral("Oui"), QStringLiteral("Non")));
+    EXPECT_EQ(QLocale().language(), QLocale::French);
+    EXPECT_EQ(QLocale().dayName(1), "lundi");
+    EXPECT_EQ(QLocale().decimalPoint(), ",");
+
+    EXPECT_EQ(translations.setLanguage(QStringLiteral("English")), QLocale::English);
+    EXPECT_EQ(yesNo(), std::make_pair(QStringLiteral("Yes"), QStringLiteral("No")));
+    EXPECT_EQ(QLocale().dayName(1), "Monday");
+
+    // A language that Qt does not know: Qt's English texts.
+    translations.setLanguage(QStringLiteral("Français"));
+    EXPECT_EQ(translations.setLanguage(QStringLiteral("Klingonisch")), std::nullopt);
+    EXPECT_FALSE(translations.hasCatalogue());
+    EXPECT_EQ(yesNo(), std::make_pair(QStringLiteral("Yes"), QStringLiteral("No")));
+}
+
+TEST_F(QtTranslationsTest, UsersOwnLocaleOfTheLanguageIsKept)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    EXPECT_EQ(QtTranslations::localeFor(QLocale::English).territory(), QLocale::UnitedKingdom);
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada));
+    EXPECT_EQ(QtTranslations::localeFor(QLocale::French).territory(), QLocale::Canada);
+    // Another language: its own main locale (the system's is C here).
+    EXPECT_EQ(QtTranslations::localeFor(QLocale::German), QLocale(QLocale::German));
+
+    QtTranslations translations;
+    translations.setLanguage(QStringLiteral("English"));
+    EXPECT_EQ(QLocale(), QLocale(QLocale::English));
+}
+
+TEST_F(QtTranslationsTest, GoingAwayRemovesItsCatalogue)
+{
+    {
+        QtTranslations translations;
+        translations.setLanguage(QStringLiteral("Français"));
+        ASSERT_EQ(yesNo().first, "Oui");
+    }
+    EXPECT_EQ(yesNo().first, "Yes");
+}
+
+} // namespace
+} // namespace vantrel::test
