@@ -1,0 +1,133 @@
+// Vantrel's start-up against an empty Qt window's, both as whole
+// processes started in turn in the same run: from the start of the process
+// to the first paint of the device-choice dialog (Vantrel over a simulated
+// device that answers at once; the link's fixed pauses are counted, not
+// waited) and to the first paint of the empty window. Prints both
+// medians, their ratio against its goal, and the pauses counted apart.
+//
+//   bench_startup [RUNS]      (default 15 runs of each, after one of each to warm up)
+
+#include "bench/common/BenchSupport.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+constexpr double kGoalRatio = 1.5;
+
+struct Run {
+    double ms = 0;
+    std::string output; // what it wrote, on its output and its error output
+    bool ok = false;    // it started and ended with status 0
+};
+
+// Starts program (no arguments), waits for it to end and times it from
+// just before the start to its end.
+Run timedRun(const std::filesystem::path& program)
+{
+    int pipeFds[2];
+    Run run;
+    if (::pipe(pipeFds) != 0) {
+        run.output = std::strerror(errno);
+        return run;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+    std::string path = program.string();
+    char* argv[] = {path.data(), nullptr};
+
+    const auto start = Steady::now();
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    if (spawned != 0) {
+        ::close(pipeFds[0]);
+        run.output = std::strerror(spawned);
+        return run;
+    }
+    char buffer[256];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        run.output.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
+    run.ms = std::chrono::duration<double, std::milli>(Steady::now() - start).count();
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+long long pausesOf(const std::string& output)
+{
+    const std::string key = "pauses_ms=";
+    const std::size_t at = output.find(key);
+    return at == std::string::npos ? -1 : std::atoll(output.c_str() + at + key.size());
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    // The children draw without a display.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const auto vantrel = vantrel::bench::siblingProgram("startup-probe-vantrel");
+    const auto empty = vantrel::bench::siblingProgram("startup-probe-empty");
+
+    std::vector<double> vantrelMs;
+    std::vector<double> emptyMs;
+    long long pauses = -1;
+    // One of each to warm the caches up, then in turn, so that both see
+    // the same load of the machine.
+    for (int i = -1; i < runs; ++i) {
+        const Run a = timedRun(vantrel);
+        const Run b = timedRun(empty);
+        for (const auto& [run, program] : {std::pair{&a, &vantrel}, std::pair{&b, &empty}}) {
+            if (!run->ok) {
+                std::fprintf(stderr, "%s did not reach its first paint: %s\n", program->c_str(), run->output.c_str());
+                return 1;
+            }
+        }
+        pauses = pausesOf(a.output);
+        if (i < 0)
+            continue;
+        vantrelMs.push_back(a.ms);
+        emptyMs.push_back(b.ms);
+    }
+    const double v = median(vantrelMs);
+    const double e = median(emptyMs);
+    const double ratio = v / e;
+    const bool met = ratio <= kGoalRatio;
+    std::printf("%-52s %8.1f ms   (median of %d processes)\n", "Vantrel, process start to device choice painted", v,
+                runs);
+    std::printf("%-52s %8.1f ms   (median of %d processes)\n", "empty Qt window, process start to first paint", e,
+                runs);
+    std::printf("%-52s %8lld ms   (counted by the simulated clock, not waited)\n", "fixed pauses of the link", pauses);
+    std::printf("%-52s %8.2f      goal <= %.1f   %s\n", "ratio", ratio, kGoalRatio, met ? "met" : "MISSED");
+    return met ? 0 : 1;
+}
