@@ -117,6 +117,9 @@ void DeviceChoice::rechercheAppareils(bool all)
     const BusyPointer pointer(cursor_);
     const std::int32_t savedId = state.usbID;
     platform::UsbDeviceLibrary& usb = link_.usb();
+    // A device that this user may not open is not listed; each scan tells
+    // it once, with what to do about it, instead of a time-out.
+    link_.forgetReportedDenials();
     nbAppareils_ = usb.deviceCount();
 
     // First pass: firmware before 2.70.

@@ -11,7 +11,8 @@
 // request, one second per device); while such a device is attached only
 // those are listed, with the offer to update them. Otherwise the current
 // version request is sent to every device, and the serial number of each
-// device of this product is read.
+// device of this product is read. A device that this user may not open is
+// not listed: each scan shows the link's access-denied box for it once.
 //
 // Every row of the list keeps what it is (a usable device, a device with
 // old firmware, unsupported hardware) apart from the device's unique ID;

@@ -31,12 +31,28 @@ MultiUsb::MultiUsb(platform::UsbDeviceLibrary& usb, ConnectionState& state, serv
 
 MultiUsb::~MultiUsb() { fermeUSB(); }
 
+platform::UsbHandle MultiUsb::openHandle(std::int32_t id)
+{
+    const platform::UsbHandle handle = usb_.openDevice(id);
+    if (!usable(handle) && !openDenied_ && usb_.lastOpenFailure() == platform::OpenFailure::NoPermission) {
+        openDenied_ = true;
+        deniedText_ = QString::fromStdString(usb_.lastError());
+    }
+    return handle;
+}
+
 bool MultiUsb::ouvreUSB(std::int32_t id)
 {
     fermeUSB();
-    handleEcriture_ = usb_.openDevice(id);
-    handleLecture_ = usb_.openDevice(id);
-    return usable(handleEcriture_) && usable(handleLecture_);
+    openDenied_ = false;
+    deniedText_.clear();
+    handleEcriture_ = openHandle(id);
+    handleLecture_ = openHandle(id);
+    const bool opened = usable(handleEcriture_) && usable(handleLecture_);
+    // Once the device could be opened, a later refusal is news again.
+    if (opened)
+        deniedReported_.erase(id);
+    return opened;
 }
 
 void MultiUsb::fermeUSB()
@@ -145,6 +161,18 @@ TrameReponse MultiUsb::litTrameBrute(std::size_t n)
     return read(n, false);
 }
 
+QString MultiUsb::accessDeniedText() const
+{
+    const QString source = QString::fromLatin1(kAccessDenied);
+    QString text = texts_ ? (*texts_)(source) : source;
+    if (!deniedText_.isEmpty()) {
+        QString detail = deniedText_;
+        detail[0] = detail[0].toUpper();
+        text += u'\n' + detail;
+    }
+    return text;
+}
+
 QString MultiUsb::boxTitle(const QString& title) const { return texteDateHeure(clock_.now()) + u' ' + title; }
 
 void MultiUsb::refuse(const QString& reason, bool show)
@@ -192,7 +220,12 @@ bool MultiUsb::echangeUSB(std::int32_t id, std::span<const int> request, std::si
         reply = std::move(r);
         return true;
     }
-    if (show) {
+    if (show && state_.timeOut && openDenied_) {
+        // The device is there, and no retry makes it openable: told once.
+        if (deniedReported_.insert(id).second)
+            prompter_.message(accessDeniedText(), boxTitle(title), services::MessageButtons::Ok,
+                              services::MessageIcon::None);
+    } else if (show) {
         const QString text = message + (state_.timeOut ? QStringLiteral(" (Time Out)") : QStringLiteral(" (CRC error)"));
         prompter_.message(text, boxTitle(title), services::MessageButtons::Ok, services::MessageIcon::None);
     }

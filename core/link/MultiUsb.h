@@ -10,6 +10,12 @@
 // its check); a failed exchange gives an all-zero reply and, when the caller
 // asks for it, one message box.
 //
+// A device that the system lists but that this user may not open fails
+// like a device that does not answer (timeOut set), but its box says that
+// access was denied and gives the USB library's text that names the fix,
+// once per device: later exchanges with it show nothing until it was
+// opened again or a new scan of the devices began.
+//
 // Every pause goes through the Clock and every message box through the
 // Prompter, so the link runs on virtual time in tests. Everything runs on
 // the user-interface thread, one exchange at a time.
@@ -18,6 +24,7 @@
 #include "platform/usb/UsbDeviceLibrary.h"
 #include "core/services/Clock.h"
 #include "core/services/Prompter.h"
+#include "core/services/Translator.h"
 
 #include <QString>
 
@@ -26,6 +33,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -58,6 +66,19 @@ public:
 
     void setReadTimeout(std::chrono::milliseconds timeout) { readTimeout_ = timeout; }
     [[nodiscard]] std::chrono::milliseconds readTimeout() const { return readTimeout_; }
+
+    // The texts of the link's own messages, in the current language;
+    // without them those messages show in English.
+    void setTexts(services::Texts texts) { texts_.emplace(std::move(texts)); }
+
+    // The source text of the box that tells that a device may not be
+    // opened; the USB library's text follows it on a line of its own.
+    static constexpr const char* kAccessDenied = "Vantrel cannot be opened: access denied.";
+
+    // Forgets which devices were reported as not openable for lack of
+    // permission: the next exchange with one of them tells the user again.
+    // Called when a scan of the devices begins.
+    void forgetReportedDenials() { deniedReported_.clear(); }
 
     // Opens the device with unique ID id twice, after closing what was open.
     // True when both handles were obtained; a handle that could not be
@@ -96,7 +117,9 @@ public:
     // and close; the first good reply ends it. reply gets the n + 2 reply
     // bytes after a good reply, zeros otherwise. When show is set and the
     // exchange failed, one message box: message followed by " (Time Out)"
-    // or " (CRC error)", titled with the date and time, a blank and title.
+    // or " (CRC error)", titled with the date and time, a blank and title;
+    // for a device that may not be opened, the access-denied box instead,
+    // once (see above).
     // A request holding a value outside 0 to 255 is refused: nothing is
     // sent, timeOut is set, and (when show is set) a box names the value.
     // True after a good reply.
@@ -113,6 +136,8 @@ public:
     [[nodiscard]] platform::UsbHandle handleLecture() const { return handleLecture_; }
 
 private:
+    [[nodiscard]] platform::UsbHandle openHandle(std::int32_t id);
+    [[nodiscard]] QString accessDeniedText() const;
     [[nodiscard]] bool send(std::span<const std::uint8_t> bytes);
     [[nodiscard]] TrameReponse read(std::size_t length, bool checked);
     void closeAfterSilence();
@@ -123,9 +148,14 @@ private:
     services::Clock& clock_;
     services::Prompter& prompter_;
     std::chrono::milliseconds readTimeout_ = kDefaultReadTimeout;
+    std::optional<services::Texts> texts_;
 
     platform::UsbHandle handleEcriture_ = 0; // writes only; 0 when closed
     platform::UsbHandle handleLecture_ = 0;  // reads only; 0 when closed
+
+    bool openDenied_ = false;               // the last ouvreUSB was refused for lack of permission
+    QString deniedText_;                    // the USB library's text of that refusal
+    std::set<std::int32_t> deniedReported_; // devices whose refusal the user was told of
 };
 
 // The first value of request (of its first count values) that is outside 0

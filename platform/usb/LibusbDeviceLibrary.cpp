@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <limits>
 
 namespace vantrel::platform {
@@ -28,6 +29,32 @@ std::string locationOf(libusb_device* device)
 }
 
 std::string errorText(int code) { return libusb_strerror(code); }
+
+// The serial number that the kernel read from the device, from sysfs, for a
+// device that this user may not open. As libusb gives it: every character
+// outside ASCII becomes '?', one per UTF-16 unit. Empty when there is none.
+std::string sysfsSerial(const std::string& location)
+{
+    constexpr std::string_view kPrefix = "usb:";
+    if (location.compare(0, kPrefix.size(), kPrefix) != 0)
+        return {};
+    std::ifstream file("/sys/bus/usb/devices/" + location.substr(kPrefix.size()) + "/serial");
+    std::string text;
+    if (!file || !std::getline(file, text))
+        return {};
+    std::string serial;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80)
+            serial += c;
+        else if (byte >= 0xF0)
+            serial += "??"; // beyond the basic plane: a surrogate pair
+        else if (byte >= 0xC0)
+            serial += '?';
+        // continuation bytes add nothing
+    }
+    return serial.size() > 255 ? serial.substr(0, 255) : serial;
+}
 
 // The most packets discarded at an opening: a device that keeps sending
 // does not hold the opening up for ever.
@@ -114,6 +141,7 @@ void LibusbDeviceLibrary::enumerate()
             continue;
         const std::string location = locationOf(device);
         std::int32_t uniqueId = 0;
+        bool opened = false;
         if (descriptor.iSerialNumber != 0) {
             // The serial number needs a handle: ours when the device is open.
             libusb_device_handle* handle = nullptr;
@@ -136,6 +164,7 @@ void LibusbDeviceLibrary::enumerate()
                 }
             }
             if (handle != nullptr) {
+                opened = true;
                 unsigned char serial[256] = {};
                 const int n = libusb_get_string_descriptor_ascii(handle, descriptor.iSerialNumber, serial, sizeof serial);
                 if (n > 0)
@@ -144,6 +173,12 @@ void LibusbDeviceLibrary::enumerate()
                 if (mine)
                     libusb_close(handle);
             }
+        }
+        if (uniqueId == 0 && descriptor.iSerialNumber != 0 && !opened) {
+            // A device that this user may not open keeps the ID it has for
+            // a user who may.
+            if (const std::string serial = sysfsSerial(location); !serial.empty())
+                uniqueId = uniqueIdFromSerial(serial);
         }
         if (uniqueId == 0)
             uniqueId = uniqueIdFromLocation(location);
@@ -156,16 +191,69 @@ int LibusbDeviceLibrary::deviceCount()
 {
     lastError_.clear();
     enumerate();
-    return static_cast<int>(found_.size());
+    listed_.clear();
+    for (const auto& f : found_)
+        listed_.push_back(f.uniqueId);
+    return static_cast<int>(listed_.size());
 }
 
 std::int32_t LibusbDeviceLibrary::deviceUniqueId(int index)
 {
-    if (found_.empty())
-        enumerate();
-    if (index < 0 || static_cast<std::size_t>(index) >= found_.size())
+    // The listing stays as deviceCount made it, whatever opens find in
+    // between: a scan's indexes keep naming the devices it counted.
+    if (listed_.empty())
+        (void)deviceCount();
+    if (index < 0 || static_cast<std::size_t>(index) >= listed_.size())
         return 0;
-    return found_[static_cast<std::size_t>(index)].uniqueId;
+    return listed_[static_cast<std::size_t>(index)];
+}
+
+const LibusbDeviceLibrary::Found* LibusbDeviceLibrary::find(std::int32_t uniqueId) const
+{
+    const auto it = std::find_if(found_.begin(), found_.end(), [&](const Found& f) { return f.uniqueId == uniqueId; });
+    return it == found_.end() ? nullptr : &*it;
+}
+
+bool LibusbDeviceLibrary::stillListed(libusb_device* device)
+{
+    // libusb drops a device that was unplugged from its list; the device we
+    // hold a reference to stays a different object from any device plugged
+    // in since, so comparing addresses is enough.
+    libusb_device** list = nullptr;
+    const ssize_t count = libusb_get_device_list(context_, &list);
+    if (count < 0)
+        return false;
+    const bool listed = std::find(list, list + count, device) != list + count;
+    libusb_free_device_list(list, 1);
+    return listed;
+}
+
+std::shared_ptr<LibusbDeviceLibrary::Open> LibusbDeviceLibrary::openAttached(std::int32_t uniqueId)
+{
+    // What the last enumeration found may be gone: only a device that libusb
+    // still lists is opened, else the devices are enumerated afresh. An open
+    // that fails for another reason than permission is tried once more on a
+    // fresh enumeration: the device may have been plugged in again just now.
+    const Found* found = find(uniqueId);
+    bool fresh = false;
+    if (found == nullptr || !stillListed(found->device)) {
+        enumerate();
+        fresh = true;
+        found = find(uniqueId);
+    }
+    std::shared_ptr<Open> open = found != nullptr ? openShared(*found) : nullptr;
+    if (!open && !fresh && openFailure_ != OpenFailure::NoPermission) {
+        lastError_.clear();
+        enumerate();
+        found = find(uniqueId);
+        if (found != nullptr)
+            open = openShared(*found);
+    }
+    if (found == nullptr)
+        openFailed("no attached device has the unique ID " + std::to_string(uniqueId) +
+                       (lastError_.empty() ? "" : " (" + lastError_ + ")"),
+                   OpenFailure::Other);
+    return open;
 }
 
 std::shared_ptr<LibusbDeviceLibrary::Open> LibusbDeviceLibrary::openShared(const Found& found)
@@ -180,16 +268,17 @@ std::shared_ptr<LibusbDeviceLibrary::Open> LibusbDeviceLibrary::openShared(const
     if (rc != LIBUSB_SUCCESS) {
         open->handle = nullptr;
         if (rc == LIBUSB_ERROR_ACCESS)
-            failure("no permission to open " + name + ": " + permissionFix());
+            openFailed("no permission to open " + name + ": " + permissionFix(), OpenFailure::NoPermission);
         else
-            failure(name + " cannot be opened (" + errorText(rc) + ")");
+            openFailed(name + " cannot be opened (" + errorText(rc) + ")", OpenFailure::Other);
         return nullptr;
     }
     libusb_set_auto_detach_kernel_driver(open->handle, 1);
     rc = libusb_claim_interface(open->handle, settings_.interfaceNumber);
     if (rc != LIBUSB_SUCCESS) {
-        failure(name + ": interface " + std::to_string(settings_.interfaceNumber) + " cannot be claimed (" +
-                errorText(rc) + (rc == LIBUSB_ERROR_BUSY ? "; another program uses the device" : "") + ")");
+        openFailed(name + ": interface " + std::to_string(settings_.interfaceNumber) + " cannot be claimed (" +
+                       errorText(rc) + (rc == LIBUSB_ERROR_BUSY ? "; another program uses the device" : "") + ")",
+                   OpenFailure::Other);
         libusb_close(open->handle);
         return nullptr;
     }
@@ -229,8 +318,9 @@ std::shared_ptr<LibusbDeviceLibrary::Open> LibusbDeviceLibrary::openShared(const
         libusb_free_config_descriptor(config);
     }
     if (!haveOut || !haveIn) {
-        failure(name + ": interface " + std::to_string(settings_.interfaceNumber) + " has no " +
-                (haveOut ? "IN" : "OUT") + " endpoint" + " matching the settings");
+        openFailed(name + ": interface " + std::to_string(settings_.interfaceNumber) + " has no " +
+                       (haveOut ? "IN" : "OUT") + " endpoint" + " matching the settings",
+                   OpenFailure::Other);
         libusb_release_interface(open->handle, settings_.interfaceNumber);
         libusb_close(open->handle);
         return nullptr;
@@ -263,28 +353,19 @@ void LibusbDeviceLibrary::discardWaitingInput(Open& open)
 UsbHandle LibusbDeviceLibrary::openDevice(std::int32_t uniqueId)
 {
     lastError_.clear();
+    openFailure_ = OpenFailure::None;
     std::shared_ptr<Open> open;
     if (auto it = openDevices_.find(uniqueId); it != openDevices_.end())
         open = it->second.lock();
     if (open && open->gone)
-        open.reset();
+        open.reset(); // the device went away under this opening: it is not used again
     if (!open) {
-        auto match = [&] {
-            return std::find_if(found_.begin(), found_.end(), [&](const Found& f) { return f.uniqueId == uniqueId; });
-        };
-        auto it = match();
-        if (it == found_.end()) {
-            enumerate();
-            it = match();
-        }
-        if (it == found_.end()) {
-            if (lastError_.empty())
-                failure("no attached device has the unique ID " + std::to_string(uniqueId));
+        open = openAttached(uniqueId);
+        if (!open) {
+            if (openFailure_ == OpenFailure::None)
+                openFailure_ = OpenFailure::Other;
             return kInvalidHandle;
         }
-        open = openShared(*it);
-        if (!open)
-            return kInvalidHandle;
         openDevices_[uniqueId] = open;
     }
     ++open->users;
@@ -370,7 +451,11 @@ void LibusbDeviceLibrary::close(UsbHandle handle)
             libusb_close(open->handle);
             open->handle = nullptr;
         }
-        openDevices_.erase(open->uniqueId);
+        // A newer opening of the same device (this one's device went away)
+        // keeps its entry.
+        if (const auto entry = openDevices_.find(open->uniqueId);
+            entry != openDevices_.end() && (entry->second.expired() || entry->second.lock() == open))
+            openDevices_.erase(entry);
     }
 }
 

@@ -12,8 +12,17 @@
 // its own time-out. What waits at the IN endpoint when the device is opened
 // answers no request of this opening, and is discarded.
 //
-// When a device cannot be opened for lack of permission, lastError() says
-// so and names the fix: the udev rule packaging/udev/70-vantrel.rules.
+// When a device cannot be opened for lack of permission, lastOpenFailure()
+// says NoPermission and lastError() names the fix: the udev rule
+// packaging/udev/70-vantrel.rules. Such a device is still named by its
+// serial number, read from sysfs, so it keeps its unique ID once the rule
+// is in place.
+//
+// Nothing of a device that went away is used again: an open looks the
+// device up in libusb's current list, and enumerates the devices afresh
+// when it is no longer there (a device unplugged and plugged in again is
+// another libusb device, at another address as a rule) or cannot be
+// opened, so a request after a replug reaches the device again.
 
 #include "platform/usb/LibusbSettings.h"
 #include "platform/usb/UsbDeviceLibrary.h"
@@ -45,6 +54,7 @@ public:
     void cancel(UsbHandle handle) override;
     void close(UsbHandle handle) override;
     [[nodiscard]] std::string lastError() const override { return lastError_; }
+    [[nodiscard]] OpenFailure lastOpenFailure() const override { return openFailure_; }
 
     [[nodiscard]] const LibusbSettings& settings() const { return settings_; }
 
@@ -53,7 +63,7 @@ public:
 
 private:
     struct Found {
-        libusb_device* device; // referenced while in the list
+        libusb_device* device; // referenced while in found_
         std::int32_t uniqueId;
         std::string location;
     };
@@ -73,14 +83,24 @@ private:
     bool ensureContext();
     void enumerate();
     void releaseFound();
+    [[nodiscard]] const Found* find(std::int32_t uniqueId) const;
+    [[nodiscard]] bool stillListed(libusb_device* device);
+    std::shared_ptr<Open> openAttached(std::int32_t uniqueId);
     std::shared_ptr<Open> openShared(const Found& found);
     static void discardWaitingInput(Open& open);
     std::shared_ptr<Open> usable(UsbHandle handle);
     void failure(const std::string& text) { lastError_ = text; }
+    void openFailed(const std::string& text, OpenFailure reason)
+    {
+        failure(text);
+        openFailure_ = reason;
+    }
 
     LibusbSettings settings_;
     libusb_context* context_ = nullptr;
-    std::vector<Found> found_;
+    std::vector<Found> found_;         // the last enumeration, in which opens look devices up
+    std::vector<std::int32_t> listed_; // the unique IDs as deviceCount listed them
+    OpenFailure openFailure_ = OpenFailure::None;
     std::map<std::int32_t, std::weak_ptr<Open>> openDevices_;
     std::map<UsbHandle, std::shared_ptr<Open>> handles_;
     UsbHandle nextHandle_ = 1;

@@ -19,6 +19,13 @@ namespace vantrel::platform {
 using UsbHandle = std::int32_t;
 inline constexpr UsbHandle kInvalidHandle = -1;
 
+// Why openDevice gave kInvalidHandle.
+enum class OpenFailure {
+    None,         // the open succeeded, or the library tells no reason
+    NoPermission, // the system lists the device, but this user may not open it
+    Other,        // not attached, gone, used by another program, ...
+};
+
 class UsbDeviceLibrary {
 public:
     virtual ~UsbDeviceLibrary() = default;
@@ -53,6 +60,10 @@ public:
     // Text of the last failure worth telling the user (for instance the
     // missing permission and how to grant it); empty when there is none.
     [[nodiscard]] virtual std::string lastError() const { return {}; }
+
+    // Why the last openDevice call failed; None after one that succeeded.
+    // After NoPermission, lastError() names the fix, until the next call.
+    [[nodiscard]] virtual OpenFailure lastOpenFailure() const { return OpenFailure::None; }
 };
 
 } // namespace vantrel::platform

@@ -38,7 +38,7 @@ const char* const kCaptions[] = {
 
 // Messages and status texts, exactly as the windows pass them.
 const char* const kMessages[] = {
-    "Vantrel Absent", "Power on reset", "CRC errors", "Brown out errors", "Watch dog errors", "Soft Resets",
+    "Vantrel Absent", "Vantrel cannot be opened: access denied.", "Power on reset", "CRC errors", "Brown out errors", "Watch dog errors", "Soft Resets",
     "Close", "Open", "Electro Vanne Bist.", "Programmation terminée", "Date and Time Set", "erreur de saisie",
     "Etes vous sur de vouloir changer la version actuelle ? ", "Ouvrir Fichier HEX",
     "Invalid File Name (VANTREL_VX.XX.hex)", "Invalid Version Number",

@@ -6,6 +6,8 @@
 #include "core/link/LinkBytes.h"
 #include "core/protocol/DeviceProtocol.h"
 #include "tests/core/LinkFixture.h"
+#include "tests/support/PassThroughTranslator.h"
+#include "tests/support/PermissionDeniedUsb.h"
 
 #include <gmock/gmock.h>
 
@@ -286,6 +288,67 @@ TEST_F(LinkTest, HandleThatCouldNotBeOpenedIsNeverUsed)
     EXPECT_EQ(usb.count("open"), 6);
     EXPECT_EQ(usb.count("write"), 0);
     EXPECT_EQ(usb.misuses(), 0);
+}
+
+// A device that the system lists but that this user may not open: the
+// exchange fails as a time-out, so every caller stops as before, but the
+// user is told once what to do, not that the device is absent.
+TEST_F(LinkTest, DeviceThatMayNotBeOpenedIsReportedOnceWithItsFix)
+{
+    ScriptedUsb devices({1, 2});
+    PermissionDeniedUsb denying(devices);
+    PassThroughTranslator translator;
+    translator.add(QStringLiteral("Français"), QString::fromLatin1(core::MultiUsb::kAccessDenied),
+                   QStringLiteral("Accès refusé."));
+    QString language = QStringLiteral("English");
+    core::MultiUsb multi(denying, state, clock, prompter);
+    multi.setTexts(services::Texts(translator, [&] { return language; }));
+    devices.setResponder([](std::int32_t, const Bytes&) { return withCrc(Bytes(2, 0)); });
+    const auto ask = [&](std::int32_t id, bool show = true) {
+        return multi.echangeUSB(id, trame({protocol::CMD_LIT_VALEUR, 0}), 16, reply, 2,
+                                QStringLiteral("Vantrel Absent"), show, QString());
+    };
+    denying.deny(2);
+
+    // A read sequence: the first request tells, the next ones do not.
+    prompter.expect(QStringLiteral("Vantrel cannot be opened: access denied.\nNo permission to open the USB device: "
+                                   "install the udev rule"));
+    for (int request = 0; request < 4; ++request) {
+        state.timeOut = false;
+        EXPECT_FALSE(ask(2)) << request;
+        EXPECT_TRUE(state.timeOut) << request;
+        EXPECT_FALSE(state.crcError) << request;
+        EXPECT_EQ(reply, Bytes(4, 0));
+    }
+    EXPECT_EQ(prompter.count(), 1U);
+    EXPECT_EQ(denying.refusals(), 4 * 2 * core::MultiUsb::kAttempts);
+    EXPECT_EQ(devices.count("write"), 0);
+    EXPECT_TRUE(prompter.shown()[0].title.startsWith(core::texteDateHeure(clock.now()).left(10)));
+
+    // Another device is told apart, and answers.
+    prompter.expect(QStringLiteral("access denied"));
+    denying.deny(1);
+    EXPECT_FALSE(ask(1));
+    denying.deny(1, false);
+    EXPECT_TRUE(ask(1));
+
+    // A new scan tells again, in the current language.
+    multi.forgetReportedDenials();
+    language = QStringLiteral("Français");
+    prompter.expect(QStringLiteral("Accès refusé.\nNo permission"));
+    EXPECT_FALSE(ask(2));
+    EXPECT_FALSE(ask(2));
+
+    // Once the device could be opened, a new refusal is told again; without
+    // a box asked for, nothing is told and nothing is noted.
+    denying.deny(2, false);
+    EXPECT_TRUE(ask(2));
+    denying.deny(2);
+    EXPECT_FALSE(ask(2, false));
+    prompter.expect(QStringLiteral("Accès refusé."));
+    EXPECT_FALSE(ask(2));
+    EXPECT_EQ(prompter.count(), 4U);
+    EXPECT_EQ(prompter.pending(), 0U);
 }
 
 TEST_F(LinkTest, RawSendAndReadOfTheOldVersionRequest)

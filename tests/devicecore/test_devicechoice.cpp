@@ -6,6 +6,7 @@
 #include "core/devicechoice/DeviceChoice.h"
 #include "tests/devicecore/ChoiceDoubles.h"
 #include "tests/devicecore/SimulatedDevices.h"
+#include "tests/support/PermissionDeniedUsb.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -136,6 +137,38 @@ TEST_F(DeviceChoiceTest, ChoosingAUsableRowClearsTheLastProbesTimeOut)
     choose(0);
     EXPECT_FALSE(state.timeOut);
     EXPECT_EQ(state.usbID, 1);
+}
+
+// A device that this user may not open is not listed and not taken for
+// an absent one: each scan says once what to do about it.
+TEST_F(DeviceChoiceTest, DeviceThatMayNotBeOpenedIsToldOncePerScan)
+{
+    attachDevices({device(1), device(2)});
+    PermissionDeniedUsb denying(*bus->usb);
+    denying.deny(2);
+    link = std::make_unique<core::MultiUsb>(denying, state, clock, prompter);
+    requests = std::make_unique<core::DeviceRequests>(*link, texts(), clock);
+    choice = std::make_unique<core::DeviceChoice>(*link, *requests, clock, prompter, texts(), liste, controls, firmware,
+                                                  cursor, [this] { ++unloads; });
+
+    prompter.expect(QStringLiteral("Vantrel cannot be opened: access denied.\nNo permission"));
+    choice->formLoad();
+    EXPECT_THAT(texts_(), ElementsAre("Vantrel : (12) 2.71     BL V 103-->240001"));
+    EXPECT_EQ(prompter.count(), 1U);
+    for (const std::string& frame : bus->takeRequests())
+        EXPECT_FALSE(frame.rfind("> 2 ", 0) == 0) << frame;
+
+    prompter.expect(QStringLiteral("access denied"));
+    choice->viewAllClick(true);
+    EXPECT_EQ(liste.count(), 1);
+    EXPECT_EQ(prompter.count(), 2U);
+
+    // Allowed now (the udev rule, and the device plugged in again): listed.
+    denying.deny(2, false);
+    choice->viewAllClick(false);
+    EXPECT_THAT(texts_(), ElementsAre("Vantrel : (12) 2.71     BL V 103-->240001",
+                                      "Vantrel : (12) 2.71     BL V 103-->240002"));
+    EXPECT_EQ(prompter.count(), 2U);
 }
 
 TEST_F(DeviceChoiceTest, SerialNumbersAsSignedValuesAndFailedBytesShowNone)
