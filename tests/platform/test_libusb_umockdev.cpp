@@ -4,22 +4,43 @@
 // So a request goes through LibusbDeviceLibrary, libusb and the usbdevfs
 // interface, and the simulator's firmware answers it.
 //
+// Over it, the link and the device choice: a device that this user may not
+// open, and a device unplugged and plugged in again.
+//
 // Runs under umockdev-wrapper (see CMakeLists.txt); skipped without it.
 
+// Before any Qt header: GLib names a field "signals", a word Qt defines.
+#include <umockdev.h>
+
+#include "core/config/MemoryListControl.h"
+#include "core/devicechoice/DeviceChoice.h"
+#include "core/link/MultiUsb.h"
+#include "core/requests/DeviceRequests.h"
+#include "core/version/Version.h"
 #include "platform/usb/LibusbDeviceLibrary.h"
 #include "simulator/device/Simulator.h"
+#include "tests/devicecore/ChoiceDoubles.h"
 #include "tests/simulator/SimTestSupport.h"
+#include "tests/support/PassThroughTranslator.h"
+#include "tests/support/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <linux/ioctl.h>
 #include <linux/usbdevice_fs.h>
-#include <umockdev.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <filesystem>
+#include <functional>
 #include <mutex>
 
 namespace vantrel::platform {
@@ -210,6 +231,9 @@ private:
 
 class LibusbUmockdev : public ::testing::Test {
 protected:
+    static constexpr const char* kDevPath = "/devices/pci0000:00/usb1/1-3";
+    static constexpr const char* kSysPath = "/sys/devices/pci0000:00/usb1/1-3";
+
     void SetUp() override
     {
         testbed = umockdev_testbed_new();
@@ -217,27 +241,7 @@ protected:
             GTEST_SKIP() << "not running under umockdev-wrapper";
         handler = umockdev_ioctl_base_new();
         g_signal_connect(handler, "handle-ioctl", G_CALLBACK(EmulatedDevice::onIoctl), &device);
-        GError* error = nullptr;
-        ASSERT_TRUE(umockdev_testbed_attach_ioctl(testbed, "/dev/bus/usb/001/002", handler, &error));
-        // Device 1209:2a50, serial number string 3; one configuration with
-        // interface 0 and two interrupt endpoints, 0x01 OUT and 0x81 IN,
-        // of 64 bytes.
-        ASSERT_TRUE(umockdev_testbed_add_from_string(testbed,
-                                                     "P: /devices/pci0000:00/usb1/1-3\n"
-                                                     "N: bus/usb/001/002\n"
-                                                     "E: SUBSYSTEM=usb\n"
-                                                     "E: DEVTYPE=usb_device\n"
-                                                     "E: DEVNAME=/dev/bus/usb/001/002\n"
-                                                     "E: BUSNUM=001\n"
-                                                     "E: DEVNUM=002\n"
-                                                     "A: busnum=1\\n\n"
-                                                     "A: devnum=2\\n\n"
-                                                     "A: speed=12\\n\n"
-                                                     "A: bConfigurationValue=1\\n\n"
-                                                     "H: descriptors=12011001000000080912502a0001000003010902"
-                                                     "200001010080320904000002ff0000000705010340000107058103400001\n",
-                                                     &error))
-            << (error != nullptr ? error->message : "");
+        plugIn(2);
     }
     void TearDown() override
     {
@@ -247,10 +251,83 @@ protected:
             g_object_unref(testbed);
     }
 
+    static std::string node(int address)
+    {
+        char path[32];
+        std::snprintf(path, sizeof path, "/dev/bus/usb/001/%03d", address);
+        return path;
+    }
+
+    // Device 1209:2a50 at port 3 of bus 1, with this bus address; serial
+    // number string 3, which sysfs shows as well; one configuration with
+    // interface 0 and two interrupt endpoints, 0x01 OUT and 0x81 IN, of 64
+    // bytes. As the kernel does, an "add" event tells that it came.
+    void plugIn(int address)
+    {
+        GError* error = nullptr;
+        const std::string dev = node(address);
+        ASSERT_TRUE(umockdev_testbed_attach_ioctl(testbed, dev.c_str(), handler, &error));
+        const std::string description = std::string("P: ") + kDevPath + "\n"
+                                        "N: " + dev.substr(5) + "\n"
+                                        "E: SUBSYSTEM=usb\n"
+                                        "E: DEVTYPE=usb_device\n"
+                                        "E: DEVNAME=" + dev + "\n"
+                                        "E: BUSNUM=001\n"
+                                        "E: DEVNUM=" + dev.substr(dev.size() - 3) + "\n"
+                                        "A: busnum=1\\n\n"
+                                        "A: devnum=" + std::to_string(address) + "\\n\n"
+                                        "A: speed=12\\n\n"
+                                        "A: bConfigurationValue=1\\n\n"
+                                        "A: serial=240117\\n\n"
+                                        "H: descriptors=12011001000000080912502a0001000003010902"
+                                        "200001010080320904000002ff0000000705010340000107058103400001\n";
+        ASSERT_TRUE(umockdev_testbed_add_from_string(testbed, description.c_str(), &error))
+            << (error != nullptr ? error->message : "");
+        umockdev_testbed_uevent(testbed, kSysPath, "add");
+        address_ = address;
+    }
+
+    void unplug()
+    {
+        umockdev_testbed_uevent(testbed, kSysPath, "remove");
+        umockdev_testbed_remove_device(testbed, kSysPath);
+        GError* error = nullptr;
+        ASSERT_TRUE(umockdev_testbed_detach_ioctl(testbed, node(address_).c_str(), &error));
+    }
+
+    [[nodiscard]] std::filesystem::path root() const
+    {
+        gchar* dir = umockdev_testbed_get_root_dir(testbed);
+        std::filesystem::path path(dir);
+        g_free(dir);
+        return path;
+    }
+
     EmulatedDevice device{"240117"};
     UMockdevTestbed* testbed = nullptr;
     UMockdevIoctlBase* handler = nullptr;
+    int address_ = 0;
 };
+
+// Message boxes, recorded and answered Ok; usable in a child process, where
+// no test assertion may run.
+class RecordingPrompter final : public services::Prompter {
+public:
+    services::MessageResult message(const QString& text, const QString&, services::MessageButtons,
+                                    services::MessageIcon) override
+    {
+        texts.push_back(text.toStdString());
+        return services::MessageResult::Ok;
+    }
+    std::vector<std::string> texts;
+};
+
+// The version request of the link, as the device choice sends it.
+bool version(core::MultiUsb& link, std::int32_t id)
+{
+    core::TrameReponse reply;
+    return link.echangeUSB(id, core::trameVersion(), 16, reply, 9, QStringLiteral("Vantrel Absent"), true, QString());
+}
 
 TEST_F(LibusbUmockdev, ListsTheDeviceByItsSerialNumberAndExchangesARequest)
 {
@@ -313,6 +390,173 @@ TEST_F(LibusbUmockdev, OtherIdsAreNotListed)
     settings.ids = {{0x1209, 0x2A51}};
     LibusbDeviceLibrary usb(settings);
     EXPECT_EQ(usb.deviceCount(), 0);
+}
+
+// The user who runs the tests here is root, whom no file mode stops; the
+// part that must be refused runs in a child process as nobody. nobody must
+// reach the testbed (its files, the sockets of the emulation, and the
+// events socket it makes in the testbed's folder) but not the device node.
+class LibusbUmockdevUnprivileged : public LibusbUmockdev {
+protected:
+    void SetUp() override
+    {
+        LibusbUmockdev::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        namespace fs = std::filesystem;
+        const fs::path dir = root();
+        if (geteuid() == 0) {
+            if (getpwnam("nobody") == nullptr)
+                GTEST_SKIP() << "no user nobody to drop to";
+            fs::permissions(dir, fs::perms::all | fs::perms::sticky_bit);
+            for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+                const fs::file_status status = entry.symlink_status();
+                if (fs::is_symlink(status))
+                    continue;
+                fs::perms add = fs::perms::others_read | fs::perms::group_read;
+                if (fs::is_directory(status))
+                    add |= fs::perms::others_exec | fs::perms::group_exec;
+                if (fs::is_socket(status))
+                    add |= fs::perms::others_write | fs::perms::group_write;
+                fs::permissions(entry.path(), add, fs::perm_options::add);
+            }
+        }
+        fs::permissions(dir / node(2).substr(1), fs::perms::none);
+    }
+
+    // Runs body in a child process, as nobody when the test runs as root,
+    // and gives back what body wrote; empty with a failure when the child
+    // could not drop its rights, failed or hung.
+    std::string inChild(const std::function<std::string()>& body)
+    {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) {
+            ADD_FAILURE() << "pipe: " << std::strerror(errno);
+            return {};
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            ::close(pipeEnds[0]);
+            if (geteuid() == 0) {
+                const passwd* nobody = getpwnam("nobody");
+                if (setgroups(0, nullptr) != 0 || setresgid(nobody->pw_gid, nobody->pw_gid, nobody->pw_gid) != 0 ||
+                    setresuid(nobody->pw_uid, nobody->pw_uid, nobody->pw_uid) != 0)
+                    _exit(3);
+            }
+            const std::string report = body();
+            std::size_t written = 0;
+            while (written < report.size()) {
+                const ssize_t n = ::write(pipeEnds[1], report.data() + written, report.size() - written);
+                if (n <= 0)
+                    _exit(4);
+                written += static_cast<std::size_t>(n);
+            }
+            _exit(0);
+        }
+        ::close(pipeEnds[1]);
+        if (child < 0) {
+            ADD_FAILURE() << "fork: " << std::strerror(errno);
+            ::close(pipeEnds[0]);
+            return {};
+        }
+        // Until the child closes its end; a child that hangs is killed.
+        std::string report;
+        bool hung = false;
+        char buffer[4096];
+        for (;;) {
+            pollfd ready{pipeEnds[0], POLLIN, 0};
+            if (poll(&ready, 1, 30000) <= 0) {
+                hung = true;
+                break;
+            }
+            const ssize_t n = ::read(pipeEnds[0], buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            report.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(pipeEnds[0]);
+        if (hung)
+            kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_FALSE(hung) << "the child hung";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+        return report;
+    }
+};
+
+// A device that the system lists but that this user may not open: it keeps
+// its unique ID (its serial number, from sysfs), and the link fails each
+// request as a time-out, telling the user once what to do about it.
+TEST_F(LibusbUmockdevUnprivileged, ADeviceThisUserMayNotOpenIsReportedOnceWithTheUdevRule)
+{
+    const std::string report = inChild([] {
+        LibusbDeviceLibrary usb(LibusbSettings{});
+        core::ConnectionState state;
+        test::VirtualClock clock;
+        RecordingPrompter boxes;
+        core::MultiUsb link(usb, state, clock, boxes);
+        std::string out = "listed " + std::to_string(usb.deviceCount()) + ", unique ID " +
+                          std::to_string(usb.deviceUniqueId(0)) + "\n";
+        for (int request = 1; request <= 3; ++request) {
+            const bool ok = version(link, usb.deviceUniqueId(0));
+            out += "request " + std::to_string(request) + (ok ? ": answered" : ": failed") +
+                   (state.timeOut ? ", time-out" : "") + ", boxes " + std::to_string(boxes.texts.size()) + "\n";
+        }
+        for (const std::string& text : boxes.texts)
+            out += "box: " + text + "\n";
+        return out;
+    });
+    EXPECT_EQ(report, "listed 1, unique ID 240117\n"
+                      "request 1: failed, time-out, boxes 1\n"
+                      "request 2: failed, time-out, boxes 1\n"
+                      "request 3: failed, time-out, boxes 1\n"
+                      "box: Vantrel cannot be opened: access denied.\n"
+                      "No permission to open the USB device 1209:2a50 at usb:1-3: " +
+                          LibusbDeviceLibrary::permissionFix() + "\n");
+    EXPECT_EQ(device.writes(), 0);
+}
+
+// Unplugged and plugged in again, the device is another libusb device, at
+// the next bus address or at the same one: the next request reaches it with
+// the unique ID chosen before, and the next scan lists it.
+TEST_F(LibusbUmockdev, ADeviceUnpluggedAndPluggedInAgainAnswersTheNextRequestAndScan)
+{
+    LibusbDeviceLibrary usb(LibusbSettings{});
+    core::ConnectionState state;
+    test::VirtualClock clock;
+    RecordingPrompter boxes;
+    core::MultiUsb link(usb, state, clock, boxes);
+    link.setReadTimeout(100ms); // the scan's old-firmware probe gets no answer
+    ASSERT_EQ(usb.deviceCount(), 1) << usb.lastError();
+    state.usbID = usb.deviceUniqueId(0);
+    ASSERT_TRUE(version(link, state.usbID)) << usb.lastError();
+
+    unplug();
+    EXPECT_FALSE(version(link, state.usbID));
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"Vantrel Absent (Time Out)"});
+
+    plugIn(3);
+    EXPECT_TRUE(version(link, state.usbID)) << usb.lastError();
+    unplug();
+    plugIn(3);
+    EXPECT_TRUE(version(link, state.usbID)) << usb.lastError();
+    EXPECT_EQ(boxes.texts.size(), 1U);
+
+    test::PassThroughTranslator translator;
+    const services::Texts texts(translator, [] { return QStringLiteral("English"); });
+    core::DeviceRequests requests(link, texts, clock);
+    core::config::MemoryListControl liste;
+    test::RecordingControls controls;
+    test::RecordingCursor cursor;
+    test::RecordingFirmware firmware;
+    core::DeviceChoice choice(link, requests, clock, boxes, texts, liste, controls, firmware, cursor, {});
+    choice.rechercheAppareils(false);
+    ASSERT_EQ(liste.count(), 1);
+    EXPECT_EQ(liste.itemText(0), QStringLiteral("Vantrel : (12) 2.71     BL V 103-->240001"));
+    EXPECT_EQ(choice.rows().at(0).uniqueId, 240117);
+    EXPECT_EQ(boxes.texts.size(), 1U);
+    EXPECT_TRUE(device.unknown().empty()) << "unhandled ioctl " << device.unknown().front();
 }
 
 } // namespace
