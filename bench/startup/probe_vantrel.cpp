@@ -1,6 +1,6 @@
 // Child program of bench_startup: what Vantrel does at its start (the
-// application, the check of config.xml, the main window shown, then its
-// start-up), over a simulated device in this process that answers at once
+// application, the check of config.xml, then the start-up sequence of the
+// main window), over a simulated device in this process that answers at once
 // and a clock whose pauses cost nothing. At the first paint of the
 // device-choice dialog it prints how much time the link's fixed pauses
 // would have taken ("pauses_ms=N") and leaves at once.
@@ -72,7 +72,7 @@ int main(int argc, char* argv[])
     FirstPaintOfTheDeviceChoice probe(session.clock(), folder);
     app.installEventFilter(&probe);
     mainwindow::MainScreen& window = session.window();
-    window.show();
+    // As the program does: the start-up sequence before the window is shown.
     QTimer::singleShot(0, &window, [&window] {
         window.startUp();
         QCoreApplication::exit(3); // back without the dialog painted

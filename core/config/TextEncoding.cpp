@@ -1,5 +1,7 @@
 #include "core/config/TextEncoding.h"
 
+#include <QList>
+
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -249,6 +251,17 @@ QByteArray utf8ToEncoding(std::string_view utf8, TextEncoding encoding)
             out.append(';');
         }
         i += length;
+    }
+    return out;
+}
+
+QByteArray textToEightBit(const QString& text, TextEncoding encoding, char replacement)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (const auto cp : text.toUcs4()) {
+        const auto byte = encoding == TextEncoding::Utf8 ? std::nullopt : encodeByte(cp, encoding);
+        out.append(byte ? static_cast<char>(*byte) : replacement);
     }
     return out;
 }

@@ -5,6 +5,7 @@
 // encoding that the file declares, so a translator's file keeps its form.
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstddef>
 #include <optional>
@@ -38,5 +39,9 @@ enum class TextEncoding { Utf8, Latin1, Windows1252, Ascii };
 // in element text and attribute values, the only places where the program
 // puts text of its own.
 [[nodiscard]] QByteArray utf8ToEncoding(std::string_view utf8, TextEncoding encoding);
+
+// text in the given 8-bit encoding, for plain text files (not XML): a
+// character that the encoding cannot hold becomes replacement.
+[[nodiscard]] QByteArray textToEightBit(const QString& text, TextEncoding encoding, char replacement = '?');
 
 } // namespace vantrel::core::config

@@ -7,10 +7,10 @@
 #include "mainwindow/widgets/QtServices.h"
 #include "mainwindow/window/MainScreen.h"
 #include "platform/process/ProcessLauncher.h"
+#include "platform/registry/Registry.h"
 #include "platform/usb/UsbDeviceLibraryFactory.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include <variant>
 
@@ -50,11 +50,14 @@ int main(int argc, char* argv[])
     core::config::Traduction traduction(store);
     platform::QtProcessLauncher processes;
     mainwindow::QtOpenFileDialog openDialog;
+    mainwindow::QtFileDialogs fileDialogs;
     mainwindow::QtWaitCursor cursor;
-    mainwindow::MainScreen window({*usb.library, clock, prompter, store, traduction, processes, openDialog, cursor,
-                                   QCoreApplication::applicationDirPath()});
+    platform::FileRegistry registry = platform::FileRegistry::fromEnvironment();
+    mainwindow::MainScreen window({*usb.library, clock, prompter, store, traduction, processes, openDialog, fileDialogs,
+                                   cursor, registry, QCoreApplication::applicationDirPath()});
+    // The start-up sequence (the device choice and the first read included)
+    // runs before the window is shown; its first showing brings the splash.
+    window.startUp();
     window.show();
-    // The device choice comes once the window is on the screen.
-    QTimer::singleShot(0, &window, [&window] { window.startUp(); });
     return QApplication::exec();
 }

@@ -114,7 +114,8 @@ Session::Session(const QString& configFolder, const std::vector<sim::DeviceSetup
         throw std::runtime_error(error);
     usb_ = std::make_unique<sim::InProcessUsb>(*simulator_);
     window_ = std::make_unique<MainScreen>(
-        MainScreenServices{*usb_, clock_, prompter_, store_, traduction_, processes_, *openDialog_, cursor_, QString()});
+        MainScreenServices{*usb_, clock_, prompter_, store_, traduction_, processes_, *openDialog_, fileDialogs_, cursor_, registry_,
+                           QString()});
 }
 
 void Session::chooseLanguage(const QString& language)

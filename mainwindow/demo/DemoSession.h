@@ -10,6 +10,7 @@
 #include "mainwindow/widgets/QtServices.h"
 #include "mainwindow/window/MainScreen.h"
 #include "platform/process/RecordingProcessLauncher.h"
+#include "platform/registry/MemoryRegistry.h"
 #include "simulator/device/InProcessUsb.h"
 #include "simulator/device/Simulator.h"
 
@@ -84,7 +85,15 @@ private:
     core::config::Traduction traduction_;
     platform::RecordingProcessLauncher processes_;
     std::unique_ptr<OpenFileDialog> openDialog_;
+    // Open and save dialogs that are always cancelled: a demonstration
+    // writes no file of the user's.
+    class NoFileDialogs final : public services::FileDialogs {
+    public:
+        QString openFileName(const services::FileDialogRequest&) override { return {}; }
+        QString saveFileName(const services::FileDialogRequest&) override { return {}; }
+    } fileDialogs_;
     QtWaitCursor cursor_;
+    platform::MemoryRegistry registry_; // no system information tool
     std::unique_ptr<sim::Simulator> simulator_;
     std::unique_ptr<sim::InProcessUsb> usb_;
     std::unique_ptr<MainScreen> window_;

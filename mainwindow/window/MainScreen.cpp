@@ -1,6 +1,10 @@
 #include "mainwindow/window/MainScreen.h"
 
+#include "mainwindow/about/SplashScreen.h"
 #include "mainwindow/daylight/DaylightSaving.h"
+#include "mainwindow/maintenance/Maintenance.h"
+#include "mainwindow/report/ProductionWindow.h"
+#include "mainwindow/write/SettingsWrite.h"
 #include "mainwindow/read/LivePolling.h"
 #include "mainwindow/read/ManualDelay.h"
 #include "mainwindow/read/SettingsRead.h"
@@ -9,6 +13,7 @@
 #include "mainwindow/window/MainScreenWidgets.h"
 #include "programming/reader/StoredProgramReader.h"
 #include "programming/storage/ProgramStore.h"
+#include "programming/transfer/ProgramTransfer.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -71,6 +76,7 @@ MainScreen::MainScreen(const MainScreenServices& services, QWidget* parent)
     setObjectName(QStringLiteral("MainScreen"));
     setWindowTitle(QString::fromLatin1(kTitle));
     w_ = buildMainScreenWidgets(*this, services.clock);
+    link_.setTexts(texts());
     wireLogic();
 
     state_.usbID = 1;
@@ -109,7 +115,34 @@ void MainScreen::wireLogic()
     polling_ = std::make_unique<LivePolling>(state_, *read_, services_.cursor, [this] { return modalOpen(); },
                                              PollingControls{*w.lireControl, *w.continuCheck, *w.timerEntreeTimer});
 
+    transfer_ = std::make_unique<programming::ProgramTransfer>(
+        requests_, [this](std::uint8_t flag) { mah(flag); }, *programs_, services_.prompter, texts(),
+        *w.listeLanguesList, [this] { w_->ecrire->setEnabled(true); });
+    std::vector<core::controls::Control*> attente;
+    for (const auto& control : w.attente)
+        attente.push_back(control.get());
+    write_ = std::make_unique<SettingsWrite>(
+        SettingsWrite::Links{requests_, *read_, *daylight_, *polling_, *transfer_, conditions_,
+                             [this](std::uint8_t flag) { mah(flag); }, services_.prompter, texts()},
+        WriteControls{*w.valeurManualActionText, *w.valeurNumeroSerieText, *w.minBatText, textControls(w.ctnTextText),
+                      *w.progressBar2Bar, *w.testTimer, std::move(attente)});
+    maintenance_ = std::make_unique<Maintenance>(
+        requests_, services_.prompter, texts(),
+        MaintenanceControls{*w.valeurSortieLogiqueList, *w.arretProgrammeCheck, *w.valeurHorlogeText[2], *w.testTimer});
+    report_ = std::make_unique<ProductionReport>(services_.fileDialogs, services_.prompter, services_.clock, texts(),
+                                                 services_.store.folder().path());
+
     w.listeLanguesList->setOnSelect([this] { listeLanguesClick(); });
+    w.arretProgrammeCheck->setOnClick([this] { maintenance_->arretProgrammeClick(); });
+    connect(w.test, &QTimer::timeout, this, [this] { write_->testTimer(); });
+    connect(w.ecrire, &QPushButton::clicked, this, [this] { write_->ecrireClick(); });
+    connect(w.setTime, &QPushButton::clicked, this, [this] { write_->setTimeClick(); });
+    connect(w.programmer, &QPushButton::clicked, this, [this] { write_->programmerClick(); });
+    connect(w.seuilbatterie, &QPushButton::clicked, this, [this] { write_->ecritSeuilBatterie(); });
+    connect(w.razCtn, &QPushButton::clicked, this, [this] { write_->razCtnClick(); });
+    connect(w.activer, &QPushButton::clicked, this, [this] { maintenance_->activerClick(); });
+    connect(w.commandCalibrationCLK, &QPushButton::clicked, this, [this] { maintenance_->commandCalibrationCLKClick(); });
+    connect(w.mnurapport, &QAction::triggered, this, [this] { mnurapportClick(); });
     w.enableDaylightSavingCheck->setOnClick([this] { daylight_->enableDaylightSavingClick(); });
     w.checkClockSpeedCheck->setOnClick([this] { read_->checkClockSpeedClick(); });
     w.continuCheck->setOnClick([this] { polling_->continuClick(); });
@@ -118,7 +151,8 @@ void MainScreen::wireLogic()
     connect(w.lire, &QPushButton::clicked, this, [this] { polling_->lireClick(); });
     connect(w.mnuConnect, &QAction::triggered, this, [this] { mnuConnectClick(); });
     connect(w.nmuBootLoad, &QAction::triggered, this, [this] { nmuBootLoadClick(); });
-    connect(w.sortir, &QPushButton::clicked, this, &QWidget::close);
+    connect(w.mnuApropos, &QAction::triggered, this, [this] { mnuAproposClick(); });
+    connect(w.sortir, &QPushButton::clicked, this, [this] { sortirClick(); });
 }
 
 services::Texts MainScreen::texts()
@@ -152,7 +186,8 @@ void MainScreen::startUp()
     if (!state_.timeOut)
         read_->litParametres();
     startedUp_ = true;
-    formActivate();
+    if (isVisible())
+        formActivate(); // else at the window's first showing
 }
 
 void MainScreen::formActivate()
@@ -162,6 +197,19 @@ void MainScreen::formActivate()
     splashAffiche_ = true;
     if (showSplash_)
         showSplash_();
+    else
+        about::showSplash(this);
+}
+
+void MainScreen::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    formActivate();
+}
+
+void MainScreen::mnuAproposClick()
+{
+    about::showAbout(this, {services_.registry, services_.processes, services_.prompter}, aboutRunner_);
 }
 
 void MainScreen::changeEvent(QEvent* event)
@@ -208,6 +256,10 @@ void MainScreen::remplitListeSorties()
 void MainScreen::listeLanguesClick()
 {
     const QString language = currentLanguage();
+    // Qt's own texts (message boxes, file and print dialogs) and the locale
+    // of dates and numbers follow the language.
+    qtTranslations_.setLanguage(language);
+    w_->madate->setLocale(QLocale());
     changeTextes(language, false);
     // The daylight-saving lists come again in the new language, at their
     // default entries (the entries chosen before are not kept).
@@ -268,8 +320,78 @@ void MainScreen::setControlEnabled(core::DeviceControl control, bool enabled)
 
 void MainScreen::stopLivePolling() { polling_->arrete(); }
 
+void MainScreen::sortirClick()
+{
+    static_cast<void>(daylight_->dayLightSaving(true, true, false)); // a refusal has said why
+    w_->timerEntree->stop();
+    link_.fermeUSB();
+    close();
+}
+
+void MainScreen::mnurapportClick()
+{
+    if (!production_) {
+        production_ = std::make_unique<ProductionWindow>(this, *report_, [this] { return reportScreen(); });
+        production_->traduitTextes(services_.translator, currentLanguage());
+    }
+    if (reportRunner_)
+        reportRunner_(*production_);
+    else
+        production_->exec();
+    if (!production_->garde())
+        production_.reset(); // closed by its close button: unloaded
+}
+
+ReportScreen MainScreen::reportScreen()
+{
+    const auto captionOf = [this](const char* name, int index = -1) {
+        const QObject* control = findControl<QObject>(*this, QString::fromLatin1(name), index);
+        return control != nullptr ? caption(*control) : QString();
+    };
+    const MainScreenWidgets& w = *w_;
+    const services::Texts t = texts();
+    ReportScreen s;
+    s.labelVersion = captionOf("LabelVersion");
+    s.version = w.version->text();
+    s.label1 = captionOf("Label1");
+    s.numeroSerie = w.numeroSerie->text();
+    s.label2 = captionOf("Label2");
+    s.dateProgrammation = w.dateProgrammation->text();
+    s.labelBatterie = w.labelBatterie->text();
+    s.batterie = w.batterie->text();
+    s.heureEte = w.enableDaylightSaving->isChecked();
+    s.labeldelta = captionOf("Labeldelta");
+    s.daylightAdjustment = w.daylightAdjustment->text();
+    s.frameSummer = w.frameSummer->title();
+    s.frameWinter = w.frameWinter->title();
+    s.labelsRegle = {captionOf("LabelMoisEte", 0), captionOf("LabelsemaineEte", 0), captionOf("LabelJour", 0),
+                     captionOf("Labelheure", 0)};
+    for (std::size_t i = 0; i < 2; ++i)
+        s.regles[i] = {w.mois[i]->currentText(), w.semaine[i]->currentText(), w.jour[i]->currentText(),
+                       w.heure[i]->currentText()};
+    s.maintenance = services_.store.litMaintenance();
+    for (std::size_t i = 0; i < 5; ++i) {
+        s.labelctn[i] = w.labelctn[i]->text();
+        s.ctnText[i] = w.ctnText[i]->text();
+    }
+    // The editor's frame and output option, as its opening captions them,
+    // and the default state kept under the first language of the list.
+    s.framevaleursDefaut = services_.translator.traduction(currentLanguage(), QStringLiteral("FramevaleursDefaut"),
+                                                           QStringLiteral("Valeurs par défaut"));
+    s.sortie0 = t(QStringLiteral("Electro Vanne Bist."));
+    const QString premiere = w.listeLanguesList->count() > 0 ? w.listeLanguesList->itemText(0) : QString();
+    const std::int16_t etat = programs_->donneEtatDefautSortie(premiere, 0);
+    s.etatDefaut = etat == 0 ? t(QStringLiteral("Close")) : etat == 1 ? t(QStringLiteral("Open")) : QString();
+    return s;
+}
+
 void MainScreen::closeEvent(QCloseEvent* event)
 {
+    if (write_->enAttente()) {
+        // The device is restarting: the wait ends by itself in a few seconds.
+        event->ignore();
+        return;
+    }
     w_->timerEntree->stop();
     w_->test->stop();
     link_.fermeUSB();

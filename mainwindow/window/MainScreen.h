@@ -21,7 +21,10 @@
 #include "core/services/Translator.h"
 #include "mainwindow/firmware/FirmwareLaunch.h"
 #include "mainwindow/firmware/OpenFileDialog.h"
+#include "mainwindow/about/AboutBox.h"
+#include "mainwindow/widgets/QtTranslations.h"
 #include "platform/process/ProcessLauncher.h"
+#include "platform/registry/Registry.h"
 #include "platform/usb/UsbDeviceLibrary.h"
 #include "programming/model/Conditions.h"
 
@@ -29,6 +32,7 @@
 
 namespace vantrel::programming {
 class ProgramStore;
+class ProgramTransfer;
 class StoredProgramReader;
 } // namespace vantrel::programming
 
@@ -40,7 +44,12 @@ namespace vantrel::mainwindow {
 class ConnectDialog;
 class DaylightSaving;
 class LivePolling;
+class Maintenance;
+class ProductionReport;
+class ProductionWindow;
 class SettingsRead;
+class SettingsWrite;
+struct ReportScreen;
 struct MainScreenWidgets;
 
 // What the window works with, from the program (or a test).
@@ -52,7 +61,9 @@ struct MainScreenServices {
     services::Translator& translator;
     platform::ProcessLauncher& processes;
     OpenFileDialog& openDialog;
+    services::FileDialogs& fileDialogs; // the report's save dialog
     core::WaitCursor& cursor;
+    platform::Registry& registry; // where the system information tool is found
     QString programFolder; // the running program's folder, which holds the firmware loader
 };
 
@@ -75,6 +86,8 @@ public:
     [[nodiscard]] SettingsRead& settingsRead() { return *read_; }
     [[nodiscard]] LivePolling& livePolling() { return *polling_; }
     [[nodiscard]] DaylightSaving& daylightSaving() { return *daylight_; }
+    [[nodiscard]] SettingsWrite& settingsWrite() { return *write_; }
+    [[nodiscard]] Maintenance& maintenance() { return *maintenance_; }
     [[nodiscard]] programming::ProgramStore& programStore() { return *programs_; }
     // The output program of the application: loaded from config.xml at
     // start-up, replaced by the editor, sent by the write.
@@ -108,20 +121,39 @@ public:
     // The device-choice dialog, modal; a device chosen there is read.
     void mnuConnectClick();
     void nmuBootLoadClick();
+    // The production report, modal; it stays loaded after a report.
+    void mnurapportClick();
+    // Saves the daylight-saving settings, stops the polling, closes the
+    // link and the window.
+    void sortirClick();
+
+    // How the modal report window runs: exec() unless a test drives it.
+    using ReportRunner = std::function<void(ProductionWindow&)>;
+    void setReportRunner(ReportRunner runner) { reportRunner_ = std::move(runner); }
+
+    // What the production report copies from the screen (its own order
+    // number and comments apart).
+    [[nodiscard]] ReportScreen reportScreen();
 
     // How the modal device-choice dialog runs: exec() unless a test drives
     // it. The dialog has already scanned when the runner gets it.
     using DialogRunner = std::function<void(ConnectDialog&)>;
     void setDialogRunner(DialogRunner runner) { dialogRunner_ = std::move(runner); }
 
-    // How the splash picture is shown at the first activation (the program
-    // sets it; tests record it). Not called when config.xml turns it off.
+    // How the splash picture is shown at the first activation: the splash
+    // window unless a test records it. Not called when config.xml turns it
+    // off.
     void setSplash(std::function<void()> showSplash) { showSplash_ = std::move(showSplash); }
+
+    // How the modal About box runs: exec() unless a test drives it.
+    void setAboutRunner(about::AboutRunner runner) { aboutRunner_ = std::move(runner); }
+    void mnuAproposClick();
     [[nodiscard]] bool splashAffiche() const { return splashAffiche_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // core::DeviceControls
@@ -148,6 +180,9 @@ private:
     programming::Conditions conditions_;
     DialogRunner dialogRunner_;
     std::function<void()> showSplash_;
+    about::AboutRunner aboutRunner_;
+    ReportRunner reportRunner_;
+    QtTranslations qtTranslations_;
     bool dialogOpen_ = false;
     bool startedUp_ = false;
     bool splashAffiche_ = false;
@@ -158,6 +193,11 @@ private:
     std::unique_ptr<DaylightSaving> daylight_;
     std::unique_ptr<SettingsRead> read_;
     std::unique_ptr<LivePolling> polling_;
+    std::unique_ptr<programming::ProgramTransfer> transfer_;
+    std::unique_ptr<SettingsWrite> write_;
+    std::unique_ptr<Maintenance> maintenance_;
+    std::unique_ptr<ProductionReport> report_;
+    std::unique_ptr<ProductionWindow> production_;
 };
 
 } // namespace vantrel::mainwindow

@@ -353,6 +353,15 @@ void buildAdapters(MainScreenWidgets& w)
                                                         w.semaine[1], w.jour[1], w.heure[1]})
         w.daylightInputs.push_back(std::make_unique<WidgetControl>(*input));
     w.timerEntreeTimer = std::make_unique<TimerAdapter>(*w.timerEntree);
+    w.testTimer = std::make_unique<TimerAdapter>(*w.test);
+    w.progressBar2Bar = std::make_unique<ProgressBarControl>(*w.progressBar2);
+    w.arretProgrammeCheck = std::make_unique<CheckBoxControl>(*w.arretProgramme);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             w.lire, w.ecrire, w.sortir, w.commandCalibrationCLK, w.programmer, w.activer, w.continu, w.arretProgramme,
+             w.valeurSortieLogique, w.setTime, w.seuilbatterie, w.razCtn, w.checkClockSpeed})
+        w.attente.push_back(std::make_unique<WidgetControl>(*control));
+    for (QAction* menu : {w.mnuPLC, w.nmuBootLoad, w.mnuConnect})
+        w.attente.push_back(std::make_unique<ActionControl>(*menu));
 }
 
 } // namespace

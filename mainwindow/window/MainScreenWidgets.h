@@ -121,6 +121,12 @@ struct MainScreenWidgets {
     std::array<Own<WidgetControl>, 5> batterieDisplay; // LabelBatterie, Batterie, ProgressBar3, VMIN, VMAX
     std::vector<Own<WidgetControl>> daylightInputs;
     Own<TimerAdapter> timerEntreeTimer;
+    Own<TimerAdapter> testTimer;
+    Own<ProgressBarControl> progressBar2Bar;
+    Own<CheckBoxControl> arretProgrammeCheck;
+    // The write's wait: the ten controls of the write, then the other
+    // commands that talk to the device.
+    std::vector<Own<core::controls::Control>> attente;
 };
 
 // Builds the window's menus and controls inside window, with their design

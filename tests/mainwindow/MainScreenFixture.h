@@ -14,9 +14,11 @@
 #include "mainwindow/daylight/DaylightSaving.h"
 #include "programming/storage/ProgramStore.h"
 #include "platform/process/RecordingProcessLauncher.h"
+#include "platform/registry/MemoryRegistry.h"
 #include "tests/devicecore/ChoiceDoubles.h"
 #include "tests/devicecore/SimulatedDevices.h"
 #include "tests/firmwarelaunch/ScriptedOpenDialog.h"
+#include "tests/support/ScriptedFileDialogs.h"
 
 #include <QApplication>
 #include <QFile>
@@ -67,7 +69,8 @@ protected:
         traduction = std::make_unique<core::config::Traduction>(*store);
         bus = std::make_unique<SimulatedBus>(devices, clock);
         window = std::make_unique<mainwindow::MainScreen>(mainwindow::MainScreenServices{
-            *bus->usb, clock, prompter, *store, *traduction, processes, openDialog, cursor, QStringLiteral("/opt/vantrel/bin")});
+            *bus->usb, clock, prompter, *store, *traduction, processes, openDialog, fileDialogs, cursor, registry,
+            QStringLiteral("/opt/vantrel/bin")});
         window->setSplash([this] { ++splashes; });
         window->show();
     }
@@ -115,7 +118,9 @@ protected:
     std::unique_ptr<SimulatedBus> bus;
     platform::RecordingProcessLauncher processes;
     ScriptedOpenDialog openDialog;
+    ScriptedFileDialogs fileDialogs;
     RecordingCursor cursor;
+    platform::MemoryRegistry registry;
     std::unique_ptr<mainwindow::MainScreen> window;
     std::vector<QString> dialogRows;
     int splashes = 0;
