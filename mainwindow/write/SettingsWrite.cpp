@@ -55,8 +55,8 @@ void SettingsWrite::ecrireClick()
 
     state.timeOut = false;
     l_.read.litVersion();
-    if (state.timeOut)
-        return; // the link has said that the device does not answer
+    if (state.timeOut || state.crcError)
+        return; // the link has said that the device does not answer as it should
     l_.polling.arrete();
 
     const programming::ResultatEnvoi envoi = l_.transfer.envoiConditions(l_.conditions);
@@ -101,8 +101,12 @@ void SettingsWrite::testTimer()
 {
     if (c_.progressBar2.value() < kEtapesAttente)
         c_.progressBar2.setValue(c_.progressBar2.value() + 1);
-    if (enAttente_ && c_.progressBar2.value() >= kEtapesAttente)
+    if (c_.progressBar2.value() < kEtapesAttente)
+        return;
+    if (enAttente_)
         finAttente();
+    else
+        c_.test.setEnabled(false); // a manual action's ticks: nothing more to advance
 }
 
 void SettingsWrite::finAttente()

@@ -8,6 +8,9 @@
 
 #include "core/controls/MemoryControls.h"
 #include "mainwindow/daylight/DaylightSaving.h"
+#include "mainwindow/maintenance/Maintenance.h"
+#include "mainwindow/write/SettingsWrite.h"
+#include "programming/transfer/ProgramTransfer.h"
 #include "mainwindow/read/LivePolling.h"
 #include "mainwindow/read/ManualDelay.h"
 #include "mainwindow/read/SettingsRead.h"
@@ -59,6 +62,9 @@ protected:
     // The device (see DeviceFixture::makeDevice), then the logic over it.
     void build(std::uint16_t address = 0, const std::vector<std::uint8_t>& bytes = {})
     {
+        maintenance.reset();
+        write.reset();
+        transfer.reset();
         polling.reset();
         read.reset();
         reader.reset();
@@ -87,9 +93,47 @@ protected:
                                                 PollingControls{lire, continu, timerEntree});
         continu.onClick = [this] { polling->continuClick(); };
         timerEntree.onTick = [this] { polling->timerEntreeTimer(); };
+        transfer = std::make_unique<programming::ProgramTransfer>(
+            *requests, [this](std::uint8_t flag) { mah(flag); }, programs(), messages, texts(), langues,
+            [this] { ecrire.setEnabled(true); });
+        std::vector<core::controls::Control*> attente;
+        for (auto& control : attenteControls)
+            attente.push_back(&control);
+        write = std::make_unique<SettingsWrite>(
+            SettingsWrite::Links{*requests, *read, *daylight, *polling, *transfer, program,
+                                 [this](std::uint8_t flag) { mah(flag); }, messages, texts()},
+            WriteControls{valeurManualAction, valeurNumeroSerie, minBat,
+                          {&ctnText[0], &ctnText[1], &ctnText[2], &ctnText[3], &ctnText[4]}, progressBar2, test,
+                          std::move(attente)});
+        test.onTick = [this] { write->testTimer(); };
+        maintenance = std::make_unique<Maintenance>(*requests, messages, texts(),
+                                                    MaintenanceControls{valeurSortieLogique, arretProgramme,
+                                                                        valeurHorloge[2], test});
+        arretProgramme.onClick = [this] { maintenance->arretProgrammeClick(); };
         daylight->dayLightSaving(false, false, true);
         trace.clear();
     }
+
+    // The message boxes of the write and the maintenance commands: the
+    // scripted prompter, with what the wait's controls were when each came.
+    class SnapshotPrompter final : public services::Prompter {
+    public:
+        SnapshotPrompter(services::Prompter& inner, std::function<bool()> enabled)
+            : inner_(inner), enabled_(std::move(enabled))
+        {
+        }
+        services::MessageResult message(const QString& text, const QString& title, services::MessageButtons buttons,
+                                        services::MessageIcon icon) override
+        {
+            controlsEnabledAtMessage.push_back(enabled_());
+            return inner_.message(text, title, buttons, icon);
+        }
+        std::vector<bool> controlsEnabledAtMessage;
+
+    private:
+        services::Prompter& inner_;
+        std::function<bool()> enabled_;
+    };
 
     // The requests sent to the device since the last call, as "CC A" (the
     // command code, then for EEPROM reads and writes the address in
@@ -136,10 +180,27 @@ protected:
     vantrel::test::RecordingCursor cursor;
     bool modalOpen = false;
 
+    MemoryPlainControl ecrire;
+    MemoryProgressControl progressBar2;
+    MemoryTimerControl test;
+    MemoryCheckControl arretProgramme;
+    std::array<MemoryPlainControl, 16> attenteControls;
+    programming::Conditions program; // the program the application holds
+    SnapshotPrompter messages{prompter, [this] {
+                                  for (const auto& control : attenteControls) {
+                                      if (!control.isEnabled())
+                                          return false;
+                                  }
+                                  return true;
+                              }};
+
     std::unique_ptr<DaylightSaving> daylight;
     std::unique_ptr<programming::StoredProgramReader> reader;
     std::unique_ptr<SettingsRead> read;
     std::unique_ptr<LivePolling> polling;
+    std::unique_ptr<programming::ProgramTransfer> transfer;
+    std::unique_ptr<SettingsWrite> write;
+    std::unique_ptr<Maintenance> maintenance;
 };
 
 } // namespace vantrel::mainwindow::test

@@ -133,10 +133,10 @@ TEST_F(SettingsReadTest, AFullReadAsksForEverySettingInItsOrderAndShowsIt)
     EXPECT_EQ(nomSortie.text(), "Electro Vanne Bist. 1");
     EXPECT_TRUE(lire.isEnabled());
     // The stored program went into config.xml.
-    const programming::Conditions program = configProgram();
-    ASSERT_EQ(program.count(), 1);
-    EXPECT_EQ(program.item(1)->sortie, 3);
-    EXPECT_EQ(program.item(1)->temporisation, 300);
+    const programming::Conditions stored = configProgram();
+    ASSERT_EQ(stored.count(), 1);
+    EXPECT_EQ(stored.item(1)->sortie, 3);
+    EXPECT_EQ(stored.item(1)->temporisation, 300);
     EXPECT_EQ(cursor.shown, 1);
     EXPECT_EQ(cursor.depth, 0);
     EXPECT_FALSE(state.busy());
