@@ -44,8 +44,10 @@ protected:
 
     // Call first: the devices, then the window over them.
     // edit, when given, changes the shipped config.xml's bytes first.
+    // external, when given, is the USB library to use in place of the
+    // simulated devices (devices is then left empty).
     void open(const std::vector<sim::DeviceSetup>& devices, bool maintenance = false,
-              const std::function<void(QByteArray&)>& edit = {})
+              const std::function<void(QByteArray&)>& edit = {}, platform::UsbDeviceLibrary* external = nullptr)
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         ASSERT_TRUE(folder.isValid());
@@ -67,9 +69,10 @@ protected:
             ASSERT_TRUE(store->ecritConfiguration(QStringLiteral("Maintenance"), QStringLiteral("true")));
         }
         traduction = std::make_unique<core::config::Traduction>(*store);
-        bus = std::make_unique<SimulatedBus>(devices, clock);
+        if (external == nullptr)
+            bus = std::make_unique<SimulatedBus>(devices, clock);
         window = std::make_unique<mainwindow::MainScreen>(mainwindow::MainScreenServices{
-            *bus->usb, clock, prompter, *store, *traduction, processes, openDialog, fileDialogs, cursor, registry,
+            external != nullptr ? *external : *bus->usb, clock, prompter, *store, *traduction, processes, openDialog, fileDialogs, cursor, registry,
             QStringLiteral("/opt/vantrel/bin")});
         window->setSplash([this] { ++splashes; });
         window->show();
