@@ -243,6 +243,34 @@ std::optional<double> numberIn(const pugi::xml_node& element)
     return element ? core::config::numberValue(xml::text(element)) : std::nullopt;
 }
 
+// The element that holds the default state of output index under language
+// langue: the fourth child of the first item of a list ListeSorties whose
+// position child holds index; a null node when there is none.
+pugi::xml_node defaultStateElement(const pugi::xml_node& root, const QString& langue, std::int16_t index)
+{
+    const xml::UpperKey language(langue);
+    for (pugi::xml_node section = xml::firstElement(root); section; section = xml::nextElement(section)) {
+        if (!xml::nameIs(section.name(), "LISTES"))
+            continue;
+        for (pugi::xml_node lang = xml::firstElement(section); lang; lang = xml::nextElement(lang)) {
+            bool named = false;
+            for (const pugi::xml_attribute& attribute : lang.attributes())
+                named = named || (xml::nameIs(attribute.name(), "NOM") && language.matches(attribute.value()));
+            if (!named)
+                continue;
+            for (pugi::xml_node list = xml::firstElement(lang); list; list = xml::nextElement(list)) {
+                if (!xml::nameIs(list.name(), "LISTESORTIES"))
+                    continue;
+                for (pugi::xml_node item = xml::firstElement(list); item; item = xml::nextElement(item)) {
+                    if (numberIn(xml::elementAt(item, 1)) == static_cast<double>(index))
+                        return xml::elementAt(item, 3);
+                }
+            }
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 const QStringList& conditionAttributeNames()
@@ -339,33 +367,31 @@ bool ProgramStore::litConditions(Conditions& program, core::config::ListControl*
 
 std::int16_t ProgramStore::donneEtatDefautSortie(const QString& langue, std::int16_t index, const QString& fichier)
 {
+    const TexteEtatDefaut stored = litTexteEtatDefautSortie(langue, index, fichier);
+    return stored.texte ? readInteger(*stored.texte).value_or(0) : std::int16_t{0};
+}
+
+ProgramStore::TexteEtatDefaut ProgramStore::litTexteEtatDefautSortie(const QString& langue, std::int16_t index,
+                                                                     const QString& fichier)
+{
     const auto document = store_.load(fichier);
     if (!document)
-        return 0;
-    const xml::UpperKey language(langue);
-    for (pugi::xml_node section = xml::firstElement(document->root()); section; section = xml::nextElement(section)) {
-        if (!xml::nameIs(section.name(), "LISTES"))
-            continue;
-        for (pugi::xml_node lang = xml::firstElement(section); lang; lang = xml::nextElement(lang)) {
-            bool named = false;
-            for (const pugi::xml_attribute& attribute : lang.attributes())
-                named = named || (xml::nameIs(attribute.name(), "NOM") && language.matches(attribute.value()));
-            if (!named)
-                continue;
-            for (pugi::xml_node list = xml::firstElement(lang); list; list = xml::nextElement(list)) {
-                if (!xml::nameIs(list.name(), "LISTESORTIES"))
-                    continue;
-                for (pugi::xml_node item = xml::firstElement(list); item; item = xml::nextElement(item)) {
-                    if (numberIn(xml::elementAt(item, 1)) != static_cast<double>(index))
-                        continue;
-                    const pugi::xml_node state = xml::elementAt(item, 3);
-                    const auto value = state ? readInteger(xml::text(state)) : std::nullopt;
-                    return value.value_or(0);
-                }
-            }
-        }
-    }
-    return 0;
+        return {};
+    const pugi::xml_node state = defaultStateElement(document->root(), langue, index);
+    return {true, state ? std::optional<QString>(xml::text(state)) : std::nullopt};
+}
+
+ProgramStore::SauvegardeEtat ProgramStore::sauveEtatDefautSortie(const QString& langue, std::int16_t index,
+                                                                 std::int16_t valeur, const QString& fichier)
+{
+    auto document = store_.load(fichier);
+    if (!document)
+        return SauvegardeEtat::Echec;
+    const pugi::xml_node state = defaultStateElement(document->root(), langue, index);
+    if (!state)
+        return SauvegardeEtat::AucunEmplacement;
+    xml::setText(state, QString::number(valeur));
+    return store_.save(*document) ? SauvegardeEtat::Enregistre : SauvegardeEtat::Echec;
 }
 
 } // namespace vantrel::programming

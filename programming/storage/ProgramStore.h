@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 namespace vantrel::programming {
 
@@ -54,6 +55,30 @@ public:
     // not a whole number of 16 bits, or the file cannot be loaded.
     [[nodiscard]] std::int16_t donneEtatDefautSortie(const QString& langue, std::int16_t index,
                                                      const QString& fichier = QString());
+
+    // The default state of output index as fichier (config.xml when empty)
+    // stores it under language langue: the text of the item's fourth child,
+    // as it stands. loaded is false when the file could not be loaded
+    // (reported); texte is nothing when the file holds no such item, or the
+    // item no fourth child.
+    struct TexteEtatDefaut {
+        bool loaded = false;
+        std::optional<QString> texte;
+    };
+    [[nodiscard]] TexteEtatDefaut litTexteEtatDefautSortie(const QString& langue, std::int16_t index,
+                                                           const QString& fichier = QString());
+
+    // Stores valeur, in decimal, as the default state of output index under
+    // language langue in fichier (config.xml when empty), and saves the
+    // file. A file that holds no such item (or whose item has no fourth
+    // child) is left as it is, and so is one that could not be loaded.
+    enum class SauvegardeEtat {
+        Enregistre,      // saved
+        AucunEmplacement, // nowhere to store it; the file is unchanged
+        Echec,           // the file could not be loaded or saved (reported)
+    };
+    SauvegardeEtat sauveEtatDefautSortie(const QString& langue, std::int16_t index, std::int16_t valeur,
+                                         const QString& fichier = QString());
 
 private:
     core::config::ConfigStore& store_;

@@ -4,6 +4,7 @@
 #include "core/link/LinkBytes.h"
 #include "core/protocol/DeviceProtocol.h"
 #include "core/requests/General.h"
+#include "programming/editor/EtatDefaut.h"
 
 #include <QLocale>
 
@@ -27,17 +28,17 @@ public:
     {
         if (!refusal_ && (value < 0 || value > 255))
             refusal_ = RefusEnvoi{position_, c_.nom, QString::fromLatin1(member), static_cast<double>(value),
-                                  QStringLiteral("it must lie in 0 to 255")};
+                                  QStringLiteral("it must lie in 0 to 255"), {}};
         return value;
     }
 
     // The state of a condition whose value is an output state.
     int state()
     {
-        const double rounded = core::roundHalfEven(c_.valeur);
-        if (!refusal_ && rounded != 0 && rounded != 1)
+        // A fraction is no state: it is refused, never rounded to one.
+        if (!refusal_ && c_.valeur != 0 && c_.valeur != 1)
             refusal_ = RefusEnvoi{position_, c_.nom, QStringLiteral("state"), c_.valeur,
-                                  QStringLiteral("it must be 0 (Close) or 1 (Open)")};
+                                  QStringLiteral("it must be 0 (Close) or 1 (Open)"), {}};
         return core::poidsFaible(c_.valeur);
     }
 
@@ -102,11 +103,11 @@ std::variant<std::vector<core::TrameRequete>, RefusEnvoi> programRequests(const 
 {
     if (defaultState != 0 && defaultState != 1)
         return RefusEnvoi{0, QString(), QStringLiteral("default state"), static_cast<double>(defaultState),
-                          QStringLiteral("it must be 0 (Close) or 1 (Open)")};
+                          QStringLiteral("it must be 0 (Close) or 1 (Open)"), {}};
     if (program.count() > kMaxConditions)
         return RefusEnvoi{kMaxConditions + 1, program.item(kMaxConditions + 1)->nom, QStringLiteral("position"),
                           static_cast<double>(kMaxConditions + 1),
-                          QStringLiteral("a program holds at most 256 conditions")};
+                          QStringLiteral("a program holds at most 256 conditions"), {}};
 
     std::vector<core::TrameRequete> requests;
     core::TrameRequete start{};
@@ -142,7 +143,7 @@ void ProgramTransfer::showRefusal(const RefusEnvoi& refusal)
 {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    const QString value = locale.toString(refusal.value, 'g', 15);
+    const QString value = refusal.valueText.isEmpty() ? locale.toString(refusal.value, 'g', 15) : refusal.valueText;
     QString text;
     if (refusal.condition == 0) {
         text = texts_(QStringLiteral("The program cannot be sent: the %1 of the output is %2, and %3."))
@@ -162,9 +163,24 @@ ResultatEnvoi ProgramTransfer::envoiConditions(const Conditions& program)
 
     // The default state is kept under the first language of the list,
     // whatever the current one.
-    const QString premiereLangue = listeLangues_.count() > 0 ? listeLangues_.itemText(0) : QString();
-    const std::int16_t defaultState = store_.donneEtatDefautSortie(premiereLangue, 0);
-    const auto built = programRequests(program, defaultState);
+    const EtatDefautSortie etat = etatDefautPremiereLangue(store_, listeLangues_, 0);
+    if (etat.origine == EtatDefautSortie::Origine::ConfigNonChargee) {
+        prompter_.message(
+            texts_(QStringLiteral("The program cannot be sent: the default state of the output could not be read from "
+                                  "config.xml."))
+                + u' ' + texts_(QStringLiteral("Nothing was sent to the device.")),
+            QString(), services::MessageButtons::Ok, services::MessageIcon::Exclamation);
+        activeEcrire_();
+        return ResultatEnvoi::Refuse;
+    }
+    if (!etat.etat()) {
+        showRefusal(RefusEnvoi{0, QString(), QStringLiteral("default state"), etat.valeur.value_or(0),
+                               QStringLiteral("it must be 0 (Close) or 1 (Open)"),
+                               etat.valeur ? QString() : etat.texte});
+        activeEcrire_();
+        return ResultatEnvoi::Refuse;
+    }
+    const auto built = programRequests(program, *etat.etat());
     if (const auto* refusal = std::get_if<RefusEnvoi>(&built)) {
         showRefusal(*refusal);
         activeEcrire_();

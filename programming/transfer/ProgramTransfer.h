@@ -12,9 +12,13 @@
 //
 // No request marks the end. Before anything is sent every request is built
 // and checked: a value that does not fit its byte, a state other than
-// Close (0) or Open (1), or more conditions than the condition number can
-// count refuse the whole program with a message that names the condition
-// and the value; nothing is sent then. The transfer stops at the first
+// Close (0) or Open (1) (a fraction included), or more conditions than the
+// condition number can count refuse the whole program with a message that
+// names the condition and the value; nothing is sent then. The default
+// state is the one kept under the first language: a config.xml that does
+// not load, or that stores a fraction or a text as the state, refuses the
+// program too; any other whole number is Open (1), as the device reads it,
+// and a file that stores no state gives Close (0). The transfer stops at the first
 // exchange that fails (no reply, or a reply that keeps failing its CRC);
 // the device then keeps the clock and the part of the program it received.
 
@@ -57,6 +61,7 @@ struct RefusEnvoi {
     QString member; // the member whose value does not fit, as the editor names it
     double value = 0;
     QString rule;   // what the value must be
+    QString valueText; // the value as stored, when it is no number (shown instead of value)
 };
 
 // The requests of a transfer after the clock request, in the order they

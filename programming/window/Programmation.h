@@ -1,0 +1,113 @@
+#pragma once
+
+// The window Programmation: the editor of the output program. It carries
+// every control under the name the rest of the program knows it by
+// (control arrays, LabelHHMMSS, Sorties and ValeurLogiqueDefaut, share
+// one name and carry their "index" property, see
+// mainwindow/widgets/Controls.h) and wires them to the editor's logic
+// (programming/editor/EditeurProgrammation.h), which holds no widget.
+//
+// The main window opens it modally from its menu item mnuPLC:
+//
+//   programming::ProgrammationServices services{connectionState(), requests(), store, programs, prompter,
+//                                               texts(), *listeLanguesControl_, *valeurSortieLogiqueControl_,
+//                                               conditions_, fileDialogs, imprimante, clock};
+//   programming::window::ouvreProgrammation(services, this, programmationRunner_);
+//
+// A test passes a runner, which gets the loaded window instead of exec().
+
+#include "mainwindow/widgets/ControlAdapters.h"
+#include "mainwindow/widgets/ListControls.h"
+#include "programming/editor/EditeurProgrammation.h"
+#include "programming/window/EditorAdapters.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QDateTimeEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace vantrel::programming::window {
+
+class Programmation final : public QDialog {
+public:
+    Programmation(const ProgrammationServices& services, QWidget* parent = nullptr);
+    ~Programmation() override;
+    Programmation(const Programmation&) = delete;
+    Programmation& operator=(const Programmation&) = delete;
+
+    // The window's load: captions in the current language, the lists, the
+    // default state, the program from config.xml.
+    void load();
+
+    [[nodiscard]] EditeurProgrammation& editeur() { return *editeur_; }
+
+    // Translates the captions into language.
+    void changeTextes(const QString& language);
+
+private:
+    void buildControls();
+
+    ProgrammationServices services_;
+
+    QListWidget* listeConditions_ = nullptr;
+    QComboBox* listeSorties_ = nullptr;
+    QComboBox* listeJours_ = nullptr;
+    QComboBox* listeValeurLogique_ = nullptr;
+    QComboBox* valeurLogiqueDefaut_ = nullptr;
+    QRadioButton* sorties_ = nullptr;
+    QGroupBox* frameSortie_ = nullptr;
+    QGroupBox* frameCondition_ = nullptr;
+    QGroupBox* framevaleursDefaut_ = nullptr;
+    QLabel* label3_ = nullptr;
+    QDateTimeEdit* heureDebut_ = nullptr;
+    QDateTimeEdit* heureFin_ = nullptr;
+    QLabel* labelHHMMSS0_ = nullptr;
+    QLabel* labelHHMMSS1_ = nullptr;
+    QLabel* labelPeriode_ = nullptr;
+    QLineEdit* valeurPeriode_ = nullptr;
+    QLineEdit* valeurTemporisation_ = nullptr;
+    QLabel* message_ = nullptr;
+    QLineEdit* nomFichier_ = nullptr;
+
+    std::unique_ptr<mainwindow::ListWidgetListControl> listeConditionsControl_;
+    std::unique_ptr<mainwindow::ComboBoxListControl> listeSortiesControl_;
+    std::unique_ptr<mainwindow::ComboBoxListControl> listeJoursControl_;
+    std::unique_ptr<mainwindow::ComboBoxListControl> listeValeurLogiqueControl_;
+    std::unique_ptr<mainwindow::ComboBoxListControl> valeurLogiqueDefautControl_;
+    std::unique_ptr<mainwindow::WidgetControl> valeurLogiqueDefautWidget_;
+    std::unique_ptr<RadioButtonControl> sortiesControl_;
+    std::unique_ptr<GroupBoxCaptionControl> frameSortieControl_;
+    std::unique_ptr<GroupBoxCaptionControl> frameConditionControl_;
+    std::unique_ptr<GroupBoxCaptionControl> framevaleursDefautControl_;
+    std::unique_ptr<mainwindow::LabelControl> label3Control_;
+    std::unique_ptr<DateTimeEditControl> heureDebutControl_;
+    std::unique_ptr<DateTimeEditControl> heureFinControl_;
+    std::unique_ptr<mainwindow::LabelControl> labelHHMMSS0Control_;
+    std::unique_ptr<mainwindow::LabelControl> labelHHMMSS1Control_;
+    std::unique_ptr<mainwindow::LabelControl> labelPeriodeControl_;
+    std::unique_ptr<mainwindow::LineEditControl> valeurPeriodeControl_;
+    std::unique_ptr<mainwindow::LineEditControl> valeurTemporisationControl_;
+    std::unique_ptr<mainwindow::LabelControl> messageControl_;
+    std::unique_ptr<mainwindow::LineEditControl> nomFichierControl_;
+    std::unique_ptr<EditeurProgrammation> editeur_;
+};
+
+// How the modal window runs once it is loaded: exec() unless a test drives
+// it.
+using ProgrammationRunner = std::function<void(Programmation&)>;
+
+// Builds the editor over parent, loads it, and runs it modally (or through
+// runner).
+void ouvreProgrammation(const ProgrammationServices& services, QWidget* parent,
+                        const ProgrammationRunner& runner = {});
+
+} // namespace vantrel::programming::window
