@@ -128,8 +128,6 @@ TEST_F(TransferTest, RequestsPerDayMode)
     Condition value = condition(0);
     value.format = 1;
     value.valeur = 2.5; // not a state: not sent
-    Condition halfClosed = condition(0);
-    halfClosed.valeur = 0.5; // to the even neighbour: Close
     const Case cases[] = {
         {"no time part", none, {"03 03 00 01 00 00 00 00 00 00 00 00 00 00"}},
         {"a day",
@@ -143,7 +141,6 @@ TEST_F(TransferTest, RequestsPerDayMode)
          cycle,
          {"03 03 00 01 00 00 00 00 FF FF 0C 00 00 00", "1F 0B 0F 03 08 1E 07 00 00 00 00 00 00 00"}},
         {"a value that is no state", value, {"03 03 00 00 00 00 00 00 00 00 00 00 00 00"}},
-        {"half a state", halfClosed, {"03 03 00 00 00 00 00 00 00 00 00 00 00 00"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,6 +212,8 @@ TEST_F(TransferTest, AProgramThatCannotBeEncodedIsRefusedWholeBeforeAnythingIsSe
         {"added and never filled in", second([](Condition& c) { c.valeur = 4; c.jour = 0; }),
          "condition 2 (Electro Vanne Bist. 1-2) has state 4, and it must be 0 (Close) or 1 (Open)"},
         {"state 2.5", second([](Condition& c) { c.valeur = 2.5; }), "has state 2.5"},
+        {"half a state", second([](Condition& c) { c.valeur = 0.5; }), "has state 0.5"},
+        {"nearly open", second([](Condition& c) { c.valeur = 1.4; }), "has state 1.4"},
         {"state -1", second([](Condition& c) { c.valeur = -1; }), "has state -1"},
         {"output -1", second([](Condition& c) { c.sortie = -1; }), "has output -1, and it must lie in 0 to 255"},
         {"hour 300", second([](Condition& c) { c.heure = 300; }), "has hour 300"},
@@ -248,12 +247,50 @@ TEST_F(TransferTest, AProgramThatCannotBeEncodedIsRefusedWholeBeforeAnythingIsSe
     EXPECT_EQ(sentHeads().back().substr(0, 8), "03 03 FF");
 }
 
-TEST_F(TransferTest, ADefaultStateOtherThanCloseOrOpenIsRefused)
+TEST_F(TransferTest, TheDefaultStateIsSentAsCloseOrOpenAndOneThatCannotBeKnownIsRefused)
 {
-    writeConfig(R"(<Configuration><LISTES><LANGUE NOM="English"><ListeSorties>
-      <ITEM><T>Valve</T><P>0</P><C>0</C><D>5</D></ITEM></ListeSorties></LANGUE></LISTES></Configuration>)");
-    prompter.expect(QStringLiteral("the default state of the output is 5, and it must be 0 (Close) or 1 (Open)"));
+    const auto withState = [this](const char* item) {
+        writeConfig(QByteArray(R"(<Configuration><LISTES><LANGUE NOM="English"><ListeSorties>)") + item
+                    + "</ListeSorties></LANGUE></LISTES></Configuration>");
+    };
+    struct Case {
+        const char* name;
+        const char* item;
+        const char* start; // the start request, or nothing when refused
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Open", "<ITEM><T>Valve</T><P>0</P><C>0</C><D>1</D></ITEM>", "02 00 01", nullptr},
+        {"5, Open as the device reads it", "<ITEM><T>Valve</T><P>0</P><C>0</C><D>5</D></ITEM>", "02 00 01", nullptr},
+        {"no state stored", "<ITEM><T>Valve</T><P>0</P><C>0</C></ITEM>", "02 00 00", nullptr},
+        {"no item for output 0", "<ITEM><T>Valve</T><P>1</P><C>0</C><D>1</D></ITEM>", "02 00 00", nullptr},
+        {"a fraction", "<ITEM><T>Valve</T><P>0</P><C>0</C><D>0.5</D></ITEM>", nullptr,
+         "the default state of the output is 0.5, and it must be 0 (Close) or 1 (Open)"},
+        {"a text", "<ITEM><T>Valve</T><P>0</P><C>0</C><D>open</D></ITEM>", nullptr,
+         "the default state of the output is open, and it must be 0 (Close) or 1 (Open)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        usb.clearRecords();
+        withState(c.item);
+        if (c.start != nullptr) {
+            ASSERT_EQ(send(Conditions()), ResultatEnvoi::Envoye);
+            EXPECT_EQ(sentHeads().at(1).substr(0, 8), c.start);
+        } else {
+            prompter.expect(QString::fromUtf8(c.message));
+            EXPECT_EQ(transfer.envoiConditions(Conditions()), ResultatEnvoi::Refuse);
+            EXPECT_TRUE(usb.writes().empty());
+        }
+    }
+
+    // A config.xml that does not load: the state is unknown, never Close.
+    writeConfig("<Configuration><LISTES>");
+    prompter.expect(QStringLiteral("config.xml"));
+    prompter.expect(QStringLiteral("the default state of the output could not be read from config.xml"));
+    const int enabled = ecrireEnabled;
     EXPECT_EQ(transfer.envoiConditions(Conditions()), ResultatEnvoi::Refuse);
+    EXPECT_EQ(ecrireEnabled, enabled + 1);
+    usb.clearRecords();
     EXPECT_TRUE(usb.writes().empty());
 }
 
