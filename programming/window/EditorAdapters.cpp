@@ -47,9 +47,13 @@ void DateTimeEditControl::setDisplayFormat(const QString& pattern)
     QDateTimeEdit* e = edit();
     if (e == nullptr || e->displayFormat() == pattern)
         return;
-    // A pattern without a date (or time) part must not drop that part.
+    // A pattern without a date part narrows the picker's range to the day
+    // it holds; the range is opened again, so that a date set later (in
+    // another pattern) is taken, and neither part of the value is lost.
     const QDateTime kept = e->dateTime();
     e->setDisplayFormat(pattern);
+    e->clearMinimumDateTime();
+    e->clearMaximumDateTime();
     e->setDateTime(kept);
 }
 

@@ -74,7 +74,16 @@ const char* const kMessages[] = {
     "an entry of its list",
     "a code from 0 to %1 in the list of config.xml",
     "daylight-saving rule",
-    "a week and a day that the device can keep"};
+    "a week and a day that the device can keep",
+    // the program editor: its program files, its printout, and a default
+    // state that config.xml cannot give
+    "The program cannot be sent: the default state of the output could not be read from config.xml.",
+    "unknown (config.xml could not be read)", "not a state (%1)",
+    "%1 is the configuration file of Vantrel: it cannot be used as a program file.",
+    "The program could not be saved in %1: %2", "The file %1 could not be deleted: %2",
+    "%1 holds no output program: nothing was read.",
+    "The default state stored in %1 is %2, and it must be 0 (Close) or 1 (Open): nothing was read.",
+    "The program could not be printed on %1."};
 
 class ShippedConfigTest : public StoreFixture {
 protected:
