@@ -125,12 +125,14 @@ void EditeurProgrammation::chargeProgramme(const QString& fichier)
     Conditions held = std::exchange(s_.conditions, Conditions());
     if (s_.programs.litConditions(s_.conditions, &c_.listeConditions, fichier)) {
         programmeCharge_ = true;
+        commeConfig_ = fichier.isEmpty();
         return;
     }
     // The file did not load (reported): the program the application held
     // stays, shown as it is, and nothing is written back until a program
     // is loaded.
     programmeCharge_ = false;
+    commeConfig_ = false;
     s_.conditions = std::move(held);
     c_.listeConditions.clear();
     int position = 0;
@@ -141,9 +143,16 @@ void EditeurProgrammation::chargeProgramme(const QString& fichier)
     }
 }
 
-bool EditeurProgrammation::sauveProgramme()
+bool EditeurProgrammation::sauveProgramme(bool change)
 {
-    return programmeCharge_ && s_.programs.sauveConditions(s_.conditions);
+    if (!programmeCharge_)
+        return false;
+    // A commit that changes nothing in a program that config.xml already
+    // holds leaves the file as it is: browsing costs no rewrite.
+    if (!change && commeConfig_)
+        return true;
+    commeConfig_ = s_.programs.sauveConditions(s_.conditions);
+    return commeConfig_;
 }
 
 // --- Showing and committing -----------------------------------------------------
@@ -226,6 +235,7 @@ void EditeurProgrammation::enregistreCondition(int index)
         return;
 
     const Conditions::Element c = s_.conditions.item(index + 1);
+    const Condition before = *c;
     c->sortie = 3;
     c->valeur = c_.listeValeurLogique.itemData(c_.listeValeurLogique.selectedIndex());
     s_.conditions.remove(index + 1);
@@ -259,8 +269,8 @@ void EditeurProgrammation::enregistreCondition(int index)
     const double clamped = std::clamp(nombre(c_.valeurTemporisation.text()).value_or(*delai), 0.0, 32000.0);
     c->temporisation = static_cast<std::int16_t>(core::config::roundToInt32(clamped).value_or(0));
 
-    s_.conditions.add(*c, static_cast<std::int16_t>(index + 1));
-    (void)sauveProgramme();
+    const Conditions::Element stored = s_.conditions.add(*c, static_cast<std::int16_t>(index + 1));
+    (void)sauveProgramme(*stored != before);
 }
 
 void EditeurProgrammation::listeJoursClick()
@@ -319,6 +329,7 @@ void EditeurProgrammation::ajouterClick()
     c.jour = JOUR_AUCUN;
     c_.listeJours.setSelectedIndex(0);
     s_.conditions.add(c);
+    commeConfig_ = false;
     afficheCondition(false);
 }
 
@@ -330,6 +341,7 @@ void EditeurProgrammation::detruireConditionClick()
     c_.listeConditions.removeItem(i);
     if (i < s_.conditions.count())
         s_.conditions.remove(i + 1);
+    commeConfig_ = false;
     // The values in the controls belong to the deleted condition: the line
     // selected next is shown as it is stored, and nothing is committed
     // into it.
@@ -346,8 +358,11 @@ void EditeurProgrammation::sortirProgrammationClick()
 {
     // A failed save has been reported: the window stays open, the program
     // with it.
-    if (programmeCharge_ && !s_.programs.sauveConditions(s_.conditions))
-        return;
+    if (programmeCharge_) {
+        commeConfig_ = s_.programs.sauveConditions(s_.conditions);
+        if (!commeConfig_)
+            return;
+    }
     if (fenetre_.ferme)
         fenetre_.ferme();
 }

@@ -154,7 +154,7 @@ private:
     void afficheEtatDefaut(const QString& fichier);
     void rechargeConditions(const QString& fichier);
     void chargeProgramme(const QString& fichier);
-    bool sauveProgramme();
+    bool sauveProgramme(bool change);
     [[nodiscard]] bool estConfig(const QString& path) const;
     void refuseConfig(const QString& path);
     [[nodiscard]] services::FileDialogRequest dialogueProgramme(const QString& fileName) const;
@@ -169,6 +169,7 @@ private:
     std::array<std::int16_t, 6> sortieParOption_{};
     bool chargementEnCours_ = false;
     bool programmeCharge_ = false;
+    bool commeConfig_ = false; // the program in memory is the one config.xml holds
 };
 
 } // namespace vantrel::programming

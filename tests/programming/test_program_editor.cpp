@@ -232,6 +232,27 @@ TEST_F(EditorTest, BrowsingCommitsTheConditionLeftAndShowsTheNextAsStored)
     EXPECT_EQ(listeValeurLogique.selectedIndex(), 0);
 }
 
+TEST_F(EditorTest, ACommitThatChangesNothingLeavesConfigXmlUnwritten)
+{
+    storeThree();
+    open();
+    click(0); // C committed as it was
+    const int saves = writer->saves;
+    click(1);
+    click(2);
+    click(0);
+    EXPECT_EQ(writer->saves, saves);
+    listeValeurLogique.setSelectedIndex(0); // A changes
+    click(1);
+    EXPECT_EQ(writer->saves, saves + 1);
+    EXPECT_EQ(inConfig().at(0).valeur, 0);
+    editor->ajouterClick(); // B committed unchanged, but the program grew
+    editor->detruireConditionClick();
+    click(0);
+    EXPECT_EQ(inConfig().size(), 3U);
+    EXPECT_EQ(writer->saves, saves + 2) << "the addition and deletion reach config.xml with the next commit";
+}
+
 TEST_F(EditorTest, DeletingLeavesTheNeighboursAsTheyWereStored)
 {
     struct Case {

@@ -1,0 +1,167 @@
+// Renders the program editor, with a program of several conditions, to
+// PNG files in English and in French, and prints that program to a PDF
+// file per language, whose pages pdftoppm (poppler-utils) turns into PNG
+// files:
+//
+//   programming-screenshots OUTPUT_FOLDER
+//
+//   editor-en.png, editor-fr.png, printout-en.pdf, printout-fr.pdf,
+//   printout-en-1.png, printout-fr-1.png
+//
+// Runs without a display (QT_QPA_PLATFORM=offscreen), on a copy of the
+// shipped config.xml and a device simulated in this process.
+
+#include "core/config/ConfigStore.h"
+#include "core/config/MemoryListControl.h"
+#include "core/config/Traduction.h"
+#include "core/link/MultiUsb.h"
+#include "core/requests/DeviceRequests.h"
+#include "mainwindow/demo/DemoSession.h"
+#include "mainwindow/widgets/Controls.h"
+#include "mainwindow/widgets/QtServices.h"
+#include "programming/storage/ProgramStore.h"
+#include "programming/window/Programmation.h"
+#include "programming/window/QtImprimante.h"
+#include "simulator/device/InProcessUsb.h"
+#include "simulator/device/Simulator.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QLocale>
+#include <QProcess>
+
+#include <cstdio>
+
+namespace {
+
+using namespace vantrel;
+using namespace vantrel::programming;
+
+Condition condition(const QString& nom, std::int16_t jour, int h, int m, int s, double valeur, const QString& comment)
+{
+    Condition c;
+    c.nom = nom;
+    c.sortie = 3;
+    c.jour = jour;
+    c.heure = static_cast<std::int16_t>(h);
+    c.minute = static_cast<std::int16_t>(m);
+    c.seconde = static_cast<std::int16_t>(s);
+    c.valeur = valeur;
+    c.commentaire = comment;
+    return c;
+}
+
+Conditions demoProgram()
+{
+    Conditions program;
+    program.add(condition(QStringLiteral("Bistable valve-1"), 8, 6, 30, 0, 1, QStringLiteral("Open every morning")));
+    program.add(condition(QStringLiteral("Bistable valve-2"), 8, 22, 0, 0, 0, QStringLiteral("Close every evening")));
+    Condition window = condition(QStringLiteral("Bistable valve-3"), 11, 12, 0, 0, 1, QStringLiteral("Lunch break"));
+    window.plageFinHeure = 13;
+    window.plageFinMinute = 30;
+    program.add(window);
+    program.add(condition(QStringLiteral("Bistable valve-4"), 6, 9, 15, 0, 0, QStringLiteral("Saturday")));
+    Condition period = condition(QStringLiteral("Bistable valve-5"), 12, 5, 0, 7, 1, QStringLiteral("Flush weekly"));
+    period.plageFinHeure = 4;
+    period.plageFinMinute = 15;
+    program.add(period);
+    return program;
+}
+
+bool save(QWidget& widget, const QString& path)
+{
+    QCoreApplication::processEvents();
+    const bool saved = widget.grab().save(path);
+    std::printf("%s %s (%dx%d)\n", saved ? "wrote" : "could not write", qPrintable(path), widget.width(), widget.height());
+    return saved;
+}
+
+// The pages of a PDF file as PNG files beside it, named <base>-<page>.png.
+bool pdfToPng(const QString& pdf, const QString& base)
+{
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), pdf, base});
+    if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitStatus() != QProcess::NormalExit || pdftoppm.exitCode() != 0) {
+        std::fprintf(stderr, "pdftoppm failed on %s: %s\n", qPrintable(pdf),
+                     qPrintable(pdftoppm.errorString() + QString::fromLocal8Bit(pdftoppm.readAllStandardError())));
+        return false;
+    }
+    std::printf("wrote %s-*.png\n", qPrintable(base));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vantrel"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: programming-screenshots OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    if (!QDir().mkpath(out.path())) {
+        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+        return 1;
+    }
+    const mainwindow::demo::ConfigCopy config(false);
+    if (!config.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(config.error()));
+        return 1;
+    }
+
+    mainwindow::QtPrompter prompter(QStringLiteral("Vantrel"));
+    core::config::ConfigStore store(core::config::ProgramFolder(config.folder()), prompter);
+    core::config::Traduction traduction(store);
+    ProgramStore programs(store);
+    if (!programs.sauveConditions(demoProgram()) || !store.ecritConfiguration(QStringLiteral("NomProgramme"), QStringLiteral("site.prg")))
+        return 1;
+
+    sim::VirtualTimeSource deviceTime;
+    mainwindow::demo::QuickClock clock(deviceTime);
+    std::string error;
+    auto simulator = sim::Simulator::create(deviceTime, {mainwindow::demo::vantrelDevice(1, 90601234, 900)}, {}, error);
+    if (!simulator) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    sim::InProcessUsb usb(*simulator);
+    core::ConnectionState state;
+    core::config::MemoryListControl langues;
+    langues.addItem(0, QStringLiteral("English"), 0);
+    langues.addItem(1, QStringLiteral("Français"), 0);
+    services::Texts texts(traduction, [&langues] { return langues.text(); });
+    core::MultiUsb link(usb, state, clock, prompter);
+    core::DeviceRequests requests(link, texts, clock);
+    mainwindow::QtFileDialogs fileDialogs;
+
+    bool ok = true;
+    for (const auto& [index, suffix] : {std::pair{0, QStringLiteral("en")}, std::pair{1, QStringLiteral("fr")}}) {
+        langues.setSelectedIndex(index);
+        QLocale::setDefault(index == 0 ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                       : QLocale(QLocale::French, QLocale::France));
+        core::config::MemoryListControl valeurSortieLogique;
+        valeurSortieLogique.addItem(0, texts(QStringLiteral("Close")), 0);
+        valeurSortieLogique.addItem(1, texts(QStringLiteral("Open")), 1);
+        Conditions conditions;
+        const QString pdf = out.filePath(QStringLiteral("printout-%1.pdf").arg(suffix));
+        window::QtImprimante imprimante(nullptr, window::QtImprimante::pdf(pdf));
+        const ProgrammationServices services{state,      requests,    store,       programs, prompter, texts, langues,
+                                             valeurSortieLogique, conditions, fileDialogs, imprimante, clock};
+        window::ouvreProgrammation(services, nullptr, [&](window::Programmation& editor) {
+            editor.show();
+            // The Saturday condition shown, in day mode.
+            auto* list = mainwindow::findControl<QListWidget>(editor, QStringLiteral("ListeConditions"));
+            list->setCurrentRow(3);
+            editor.resize(editor.sizeHint());
+            ok = save(editor, out.filePath(QStringLiteral("editor-%1.png").arg(suffix))) && ok;
+            editor.editeur().imprimeProgramme();
+            std::printf("wrote %s\n", qPrintable(pdf));
+            ok = pdfToPng(pdf, out.filePath(QStringLiteral("printout-%1").arg(suffix))) && ok;
+        });
+    }
+    return ok ? 0 : 1;
+}
