@@ -1,24 +1,16 @@
 // bench_editor: the program editor on a program of 30 conditions (more
 // than the editor makes, as a program file or a device can hold): the
 // window built, translated and loaded from config.xml, then every line
-// selected in turn, each selection committing the line left (config.xml
-// rewritten) and showing the next. The device read is left out (the last
+// selected in turn, each selection committing the line left (which
+// rewrites config.xml only when the commit changes something) and showing
+// the next. The device read is left out (the last
 // exchange went unanswered). Goal: under 50 ms for the whole.
 
 #include "bench/common/BenchSupport.h"
-#include "core/config/ConfigStore.h"
-#include "core/config/MemoryListControl.h"
-#include "core/config/Traduction.h"
-#include "core/link/MultiUsb.h"
-#include "core/requests/DeviceRequests.h"
-#include "mainwindow/demo/DemoSession.h"
 #include "mainwindow/widgets/Controls.h"
-#include "mainwindow/widgets/QtServices.h"
-#include "programming/storage/ProgramStore.h"
+#include "programming/demo/EditorSession.h"
 #include "programming/window/Programmation.h"
 #include "programming/window/QtImprimante.h"
-#include "simulator/device/InProcessUsb.h"
-#include "simulator/device/Simulator.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -31,15 +23,6 @@ using namespace vantrel::programming;
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    const mainwindow::demo::ConfigCopy config(false);
-    if (!config.ok()) {
-        std::fprintf(stderr, "%s\n", qPrintable(config.error()));
-        return 1;
-    }
-    mainwindow::QtPrompter prompter(QStringLiteral("Vantrel"));
-    core::config::ConfigStore store(core::config::ProgramFolder(config.folder()), prompter);
-    core::config::Traduction traduction(store);
-    ProgramStore programs(store);
     Conditions thirty;
     for (int i = 0; i < 30; ++i) {
         Condition c;
@@ -54,32 +37,11 @@ int main(int argc, char* argv[])
         c.plageFinMinute = c.jour == JOUR_CYCLE ? 15 : 0;
         thirty.add(c);
     }
-    if (!programs.sauveConditions(thirty))
-        return 1;
-
-    sim::VirtualTimeSource deviceTime;
-    mainwindow::demo::QuickClock clock(deviceTime);
-    std::string error;
-    auto simulator = sim::Simulator::create(deviceTime, {mainwindow::demo::vantrelDevice(1, 90601234, 900)}, {}, error);
-    if (!simulator)
-        return 1;
-    sim::InProcessUsb usb(*simulator);
-    core::ConnectionState state;
-    state.timeOut = true; // no device read
-    core::config::MemoryListControl langues;
-    langues.addItem(0, QStringLiteral("English"), 0);
-    langues.setSelectedIndex(0);
-    core::config::MemoryListControl valeurSortieLogique;
-    valeurSortieLogique.addItem(0, QStringLiteral("Closed"), 0);
-    valeurSortieLogique.addItem(1, QStringLiteral("Open"), 1);
-    services::Texts texts(traduction, [&langues] { return langues.text(); });
-    core::MultiUsb link(usb, state, clock, prompter);
-    core::DeviceRequests requests(link, texts, clock);
-    mainwindow::QtFileDialogs fileDialogs;
+    demo::EditorSession session(thirty);
+    session.state().timeOut = true; // no device read
     window::QtImprimante imprimante;
-    Conditions conditions;
-    const ProgrammationServices services{state,      requests,    store,       programs, prompter, texts, langues,
-                                         valeurSortieLogique, conditions, fileDialogs, imprimante, clock};
+    const ProgrammationServices services = session.services(imprimante);
+    Conditions& conditions = session.conditions();
 
     bool shownAll = true;
     const bench::Figures f = bench::measure(

@@ -11,19 +11,10 @@
 // Runs without a display (QT_QPA_PLATFORM=offscreen), on a copy of the
 // shipped config.xml and a device simulated in this process.
 
-#include "core/config/ConfigStore.h"
-#include "core/config/MemoryListControl.h"
-#include "core/config/Traduction.h"
-#include "core/link/MultiUsb.h"
-#include "core/requests/DeviceRequests.h"
-#include "mainwindow/demo/DemoSession.h"
 #include "mainwindow/widgets/Controls.h"
-#include "mainwindow/widgets/QtServices.h"
-#include "programming/storage/ProgramStore.h"
+#include "programming/demo/EditorSession.h"
 #include "programming/window/Programmation.h"
 #include "programming/window/QtImprimante.h"
-#include "simulator/device/InProcessUsb.h"
-#include "simulator/device/Simulator.h"
 
 #include <QApplication>
 #include <QDir>
@@ -107,51 +98,15 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "cannot create %s\n", argv[1]);
         return 1;
     }
-    const mainwindow::demo::ConfigCopy config(false);
-    if (!config.ok()) {
-        std::fprintf(stderr, "%s\n", qPrintable(config.error()));
-        return 1;
-    }
-
-    mainwindow::QtPrompter prompter(QStringLiteral("Vantrel"));
-    core::config::ConfigStore store(core::config::ProgramFolder(config.folder()), prompter);
-    core::config::Traduction traduction(store);
-    ProgramStore programs(store);
-    if (!programs.sauveConditions(demoProgram()) || !store.ecritConfiguration(QStringLiteral("NomProgramme"), QStringLiteral("site.prg")))
-        return 1;
-
-    sim::VirtualTimeSource deviceTime;
-    mainwindow::demo::QuickClock clock(deviceTime);
-    std::string error;
-    auto simulator = sim::Simulator::create(deviceTime, {mainwindow::demo::vantrelDevice(1, 90601234, 900)}, {}, error);
-    if (!simulator) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
-    sim::InProcessUsb usb(*simulator);
-    core::ConnectionState state;
-    core::config::MemoryListControl langues;
-    langues.addItem(0, QStringLiteral("English"), 0);
-    langues.addItem(1, QStringLiteral("Français"), 0);
-    services::Texts texts(traduction, [&langues] { return langues.text(); });
-    core::MultiUsb link(usb, state, clock, prompter);
-    core::DeviceRequests requests(link, texts, clock);
-    mainwindow::QtFileDialogs fileDialogs;
-
+    demo::EditorSession session(demoProgram());
     bool ok = true;
     for (const auto& [index, suffix] : {std::pair{0, QStringLiteral("en")}, std::pair{1, QStringLiteral("fr")}}) {
-        langues.setSelectedIndex(index);
         QLocale::setDefault(index == 0 ? QLocale(QLocale::English, QLocale::UnitedKingdom)
                                        : QLocale(QLocale::French, QLocale::France));
-        core::config::MemoryListControl valeurSortieLogique;
-        valeurSortieLogique.addItem(0, texts(QStringLiteral("Close")), 0);
-        valeurSortieLogique.addItem(1, texts(QStringLiteral("Open")), 1);
-        Conditions conditions;
+        session.chooseLanguage(index);
         const QString pdf = out.filePath(QStringLiteral("printout-%1.pdf").arg(suffix));
         window::QtImprimante imprimante(nullptr, window::QtImprimante::pdf(pdf));
-        const ProgrammationServices services{state,      requests,    store,       programs, prompter, texts, langues,
-                                             valeurSortieLogique, conditions, fileDialogs, imprimante, clock};
-        window::ouvreProgrammation(services, nullptr, [&](window::Programmation& editor) {
+        window::ouvreProgrammation(session.services(imprimante), nullptr, [&](window::Programmation& editor) {
             editor.show();
             // The Saturday condition shown, in day mode.
             auto* list = mainwindow::findControl<QListWidget>(editor, QStringLiteral("ListeConditions"));
