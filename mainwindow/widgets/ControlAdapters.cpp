@@ -309,6 +309,8 @@ bool CaptionControl::isEnabled() const
 
 // --- Timer -------------------------------------------------------------------
 
+TimerAdapter::TimerAdapter(QTimer& timer) : timer_(&timer) {}
+
 void TimerAdapter::setInterval(int milliseconds)
 {
     if (QTimer* t = timer_.data())

@@ -152,7 +152,7 @@ private:
 
 class TimerAdapter final : public core::controls::TimerControl {
 public:
-    explicit TimerAdapter(QTimer& timer) : timer_(&timer) {}
+    explicit TimerAdapter(QTimer& timer);
     void setInterval(int milliseconds) override;
     [[nodiscard]] int interval() const override;
     void setEnabled(bool enabled) override;
