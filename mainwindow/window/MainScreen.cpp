@@ -11,7 +11,10 @@
 #include "mainwindow/widgets/Controls.h"
 #include "mainwindow/window/ConnectDialog.h"
 #include "mainwindow/window/MainScreenWidgets.h"
+#include "programming/editor/EtatDefaut.h"
 #include "programming/reader/StoredProgramReader.h"
+#include "programming/window/Programmation.h"
+#include "programming/window/QtImprimante.h"
 #include "programming/storage/ProgramStore.h"
 #include "programming/transfer/ProgramTransfer.h"
 
@@ -44,10 +47,9 @@ const std::array<const char*, 5> kCompteurs{"Power on reset", "CRC errors", "Bro
 bool hasToolTip(const QObject& control)
 {
     return qobject_cast<const QPushButton*>(&control) != nullptr || qobject_cast<const QComboBox*>(&control) != nullptr
-           || qobject_cast<const QLineEdit*>(&control) != nullptr
-           || qobject_cast<const QRadioButton*>(&control) != nullptr
-           || qobject_cast<const QDateTimeEdit*>(&control) != nullptr
-           || qobject_cast<const QCheckBox*>(&control) != nullptr;
+        || qobject_cast<const QLineEdit*>(&control) != nullptr || qobject_cast<const QRadioButton*>(&control) != nullptr
+        || qobject_cast<const QDateTimeEdit*>(&control) != nullptr
+        || qobject_cast<const QCheckBox*>(&control) != nullptr;
 }
 
 template <std::size_t N, class A>
@@ -99,21 +101,35 @@ void MainScreen::wireLogic()
     std::vector<core::controls::Control*> inputs;
     for (const auto& input : w.daylightInputs)
         inputs.push_back(input.get());
-    daylight_ = std::make_unique<DaylightSaving>(
-        services_.store, requests_, services_.prompter, texts(),
-        DaylightControls{*w.enableDaylightSavingCheck, *w.daylightAdjustmentText, lists(w.moisList),
-                         lists(w.semaineList), lists(w.jourList), lists(w.heureList), std::move(inputs)});
-    read_ = std::make_unique<SettingsRead>(
-        requests_, deviceClock_, *daylight_, *reader_, texts(), services_.cursor,
-        ReadControls{*w.valeurNumeroSerieText, *w.numeroSerieText,
-                     {w.batterieDisplay[0].get(), w.batterieDisplay[1].get(), w.batterieDisplay[2].get(),
-                      w.batterieDisplay[3].get(), w.batterieDisplay[4].get()},
-                     *w.ilsText, *w.versionText, *w.frameMaintenanceCaption, *w.progressBar3Bar, *w.batterieText,
-                     textControls(w.valeurHorlogeText), *w.checkClockSpeedCheck, textControls(w.ctnTextText),
-                     *w.valeurManualActionText, *w.minBatText, *w.valeurSortieLogiqueList, *w.dateProgrammationText,
-                     *w.txtCurrentTimeText, *w.nomSortieCaption, *w.lireControl});
-    polling_ = std::make_unique<LivePolling>(state_, *read_, services_.cursor, [this] { return modalOpen(); },
-                                             PollingControls{*w.lireControl, *w.continuCheck, *w.timerEntreeTimer});
+    daylight_
+        = std::make_unique<DaylightSaving>(services_.store, requests_, services_.prompter, texts(),
+                                           DaylightControls{*w.enableDaylightSavingCheck, *w.daylightAdjustmentText,
+                                                            lists(w.moisList), lists(w.semaineList), lists(w.jourList),
+                                                            lists(w.heureList), std::move(inputs)});
+    read_ = std::make_unique<SettingsRead>(requests_, deviceClock_, *daylight_, *reader_, texts(), services_.cursor,
+                                           ReadControls{*w.valeurNumeroSerieText,
+                                                        *w.numeroSerieText,
+                                                        {w.batterieDisplay[0].get(), w.batterieDisplay[1].get(),
+                                                         w.batterieDisplay[2].get(), w.batterieDisplay[3].get(),
+                                                         w.batterieDisplay[4].get()},
+                                                        *w.ilsText,
+                                                        *w.versionText,
+                                                        *w.frameMaintenanceCaption,
+                                                        *w.progressBar3Bar,
+                                                        *w.batterieText,
+                                                        textControls(w.valeurHorlogeText),
+                                                        *w.checkClockSpeedCheck,
+                                                        textControls(w.ctnTextText),
+                                                        *w.valeurManualActionText,
+                                                        *w.minBatText,
+                                                        *w.valeurSortieLogiqueList,
+                                                        *w.dateProgrammationText,
+                                                        *w.txtCurrentTimeText,
+                                                        *w.nomSortieCaption,
+                                                        *w.lireControl});
+    polling_ = std::make_unique<LivePolling>(
+        state_, *read_, services_.cursor, [this] { return modalOpen(); },
+        PollingControls{*w.lireControl, *w.continuCheck, *w.timerEntreeTimer});
 
     transfer_ = std::make_unique<programming::ProgramTransfer>(
         requests_, [this](std::uint8_t flag) { mah(flag); }, *programs_, services_.prompter, texts(),
@@ -121,14 +137,15 @@ void MainScreen::wireLogic()
     std::vector<core::controls::Control*> attente;
     for (const auto& control : w.attente)
         attente.push_back(control.get());
-    write_ = std::make_unique<SettingsWrite>(
-        SettingsWrite::Links{requests_, *read_, *daylight_, *polling_, *transfer_, conditions_,
-                             [this](std::uint8_t flag) { mah(flag); }, services_.prompter, texts()},
-        WriteControls{*w.valeurManualActionText, *w.valeurNumeroSerieText, *w.minBatText, textControls(w.ctnTextText),
-                      *w.progressBar2Bar, *w.testTimer, std::move(attente)});
-    maintenance_ = std::make_unique<Maintenance>(
-        requests_, services_.prompter, texts(),
-        MaintenanceControls{*w.valeurSortieLogiqueList, *w.arretProgrammeCheck, *w.valeurHorlogeText[2], *w.testTimer});
+    write_ = std::make_unique<SettingsWrite>(SettingsWrite::Links{requests_, *read_, *daylight_, *polling_, *transfer_,
+                                                                  conditions_, [this](std::uint8_t flag) { mah(flag); },
+                                                                  services_.prompter, texts()},
+                                             WriteControls{*w.valeurManualActionText, *w.valeurNumeroSerieText,
+                                                           *w.minBatText, textControls(w.ctnTextText),
+                                                           *w.progressBar2Bar, *w.testTimer, std::move(attente)});
+    maintenance_ = std::make_unique<Maintenance>(requests_, services_.prompter, texts(),
+                                                 MaintenanceControls{*w.valeurSortieLogiqueList, *w.arretProgrammeCheck,
+                                                                     *w.valeurHorlogeText[2], *w.testTimer});
     report_ = std::make_unique<ProductionReport>(services_.fileDialogs, services_.prompter, services_.clock, texts(),
                                                  services_.store.folder().path());
 
@@ -141,8 +158,11 @@ void MainScreen::wireLogic()
     connect(w.seuilbatterie, &QPushButton::clicked, this, [this] { write_->ecritSeuilBatterie(); });
     connect(w.razCtn, &QPushButton::clicked, this, [this] { write_->razCtnClick(); });
     connect(w.activer, &QPushButton::clicked, this, [this] { maintenance_->activerClick(); });
-    connect(w.commandCalibrationCLK, &QPushButton::clicked, this, [this] { maintenance_->commandCalibrationCLKClick(); });
+    connect(w.commandCalibrationCLK, &QPushButton::clicked, this,
+            [this] { maintenance_->commandCalibrationCLKClick(); });
     connect(w.mnurapport, &QAction::triggered, this, [this] { mnurapportClick(); });
+    connect(w.mnuPLC, &QAction::triggered, this, [this] { mnuPLCClick(); });
+    imprimante_ = std::make_unique<programming::window::QtImprimante>(this);
     w.enableDaylightSavingCheck->setOnClick([this] { daylight_->enableDaylightSavingClick(); });
     w.checkClockSpeedCheck->setOnClick([this] { read_->checkClockSpeedClick(); });
     w.continuCheck->setOnClick([this] { polling_->continuClick(); });
@@ -282,8 +302,9 @@ bool MainScreen::showConnectDialog()
     if (dialogOpen_ || state_.busy())
         return false;
     dialogOpen_ = true;
-    ConnectDialog dialog(this, {link_, requests_, services_.clock, services_.prompter, texts(), *this, firmware_,
-                                services_.cursor});
+    ConnectDialog dialog(this,
+                         {link_, requests_, services_.clock, services_.prompter, texts(), *this, firmware_,
+                          services_.cursor});
     dialog.load();
     if (dialogRunner_)
         dialogRunner_(dialog);
@@ -326,6 +347,25 @@ void MainScreen::sortirClick()
     w_->timerEntree->stop();
     link_.fermeUSB();
     close();
+}
+
+void MainScreen::mnuPLCClick()
+{
+    if (state_.busy() || write_->enAttente())
+        return;
+    const programming::ProgrammationServices services{state_,
+                                                      requests_,
+                                                      services_.store,
+                                                      *programs_,
+                                                      services_.prompter,
+                                                      texts(),
+                                                      *w_->listeLanguesList,
+                                                      *w_->valeurSortieLogiqueList,
+                                                      conditions_,
+                                                      services_.fileDialogs,
+                                                      *imprimante_,
+                                                      services_.clock};
+    programming::window::ouvreProgrammation(services, this, programmationRunner_);
 }
 
 void MainScreen::mnurapportClick()
@@ -379,9 +419,13 @@ ReportScreen MainScreen::reportScreen()
     s.framevaleursDefaut = services_.translator.traduction(currentLanguage(), QStringLiteral("FramevaleursDefaut"),
                                                            QStringLiteral("Valeurs par défaut"));
     s.sortie0 = t(QStringLiteral("Electro Vanne Bist."));
-    const QString premiere = w.listeLanguesList->count() > 0 ? w.listeLanguesList->itemText(0) : QString();
-    const std::int16_t etat = programs_->donneEtatDefautSortie(premiere, 0);
-    s.etatDefaut = etat == 0 ? t(QStringLiteral("Close")) : etat == 1 ? t(QStringLiteral("Open")) : QString();
+    const programming::EtatDefautSortie etat = programming::etatDefautPremiereLangue(*programs_, *w.listeLanguesList);
+    if (const auto e = etat.etat())
+        s.etatDefaut = *e == 0 ? t(QStringLiteral("Close")) : t(QStringLiteral("Open"));
+    else if (etat.origine == programming::EtatDefautSortie::Origine::ConfigNonChargee)
+        s.etatDefaut = t(QStringLiteral("unknown (config.xml could not be read)"));
+    else
+        s.etatDefaut = t(QStringLiteral("not a state (%1)")).arg(etat.texte);
     return s;
 }
 

@@ -30,6 +30,11 @@
 
 #include <QMainWindow>
 
+namespace vantrel::programming::window {
+class Programmation;
+class QtImprimante;
+} // namespace vantrel::programming::window
+
 namespace vantrel::programming {
 class ProgramStore;
 class ProgramTransfer;
@@ -64,7 +69,7 @@ struct MainScreenServices {
     services::FileDialogs& fileDialogs; // the report's save dialog
     core::WaitCursor& cursor;
     platform::Registry& registry; // where the system information tool is found
-    QString programFolder; // the running program's folder, which holds the firmware loader
+    QString programFolder;        // the running program's folder, which holds the firmware loader
 };
 
 class MainScreen final : public QMainWindow, private core::DeviceControls {
@@ -127,6 +132,11 @@ public:
     // link and the window.
     void sortirClick();
 
+    // The program editor, modal.
+    void mnuPLCClick();
+    using ProgrammationRunner = std::function<void(programming::window::Programmation&)>;
+    void setProgrammationRunner(ProgrammationRunner runner) { programmationRunner_ = std::move(runner); }
+
     // How the modal report window runs: exec() unless a test drives it.
     using ReportRunner = std::function<void(ProductionWindow&)>;
     void setReportRunner(ReportRunner runner) { reportRunner_ = std::move(runner); }
@@ -182,6 +192,7 @@ private:
     std::function<void()> showSplash_;
     about::AboutRunner aboutRunner_;
     ReportRunner reportRunner_;
+    ProgrammationRunner programmationRunner_;
     QtTranslations qtTranslations_;
     bool dialogOpen_ = false;
     bool startedUp_ = false;
@@ -198,6 +209,7 @@ private:
     std::unique_ptr<Maintenance> maintenance_;
     std::unique_ptr<ProductionReport> report_;
     std::unique_ptr<ProductionWindow> production_;
+    std::unique_ptr<programming::window::QtImprimante> imprimante_;
 };
 
 } // namespace vantrel::mainwindow

@@ -5,12 +5,15 @@
 
 #include "tests/mainwindow/MainScreenFixture.h"
 
+#include "programming/window/Programmation.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 #include <gmock/gmock.h>
@@ -118,6 +121,29 @@ TEST_F(StartUpTest, ACancelledChoiceReadsNothingAndKeepsWhatConfigXmlGave)
     EXPECT_EQ(control<QLabel>("NumeroSerie")->text(), "240001");
 }
 
+TEST_F(StartUpTest, TheEditorFromItsMenuWorksOnTheProgramTheWindowHolds)
+{
+    open({device(1)}, false, withProgramAndSettings);
+    choose(0);
+    window->startUp();
+    const int held = window->conditions().count();
+    ASSERT_GT(held, 0) << "the device's program, read at the start";
+    int runs = 0;
+    window->setProgrammationRunner([&](programming::window::Programmation& editor) {
+        ++runs;
+        auto* list = editor.findChild<QListWidget*>(QStringLiteral("ListeConditions"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->count(), held);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QTest::mouseClick(editor.findChild<QPushButton*>(QStringLiteral("DetruireCondition")), Qt::LeftButton);
+        QTest::mouseClick(editor.findChild<QPushButton*>(QStringLiteral("SortirProgrammation")), Qt::LeftButton);
+    });
+    control<QAction>("mnuPLC")->trigger();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(window->conditions().count(), held - 1) << "the window holds the program the editor left";
+    EXPECT_EQ(prompter.count(), 0U);
+}
+
 TEST_F(StartUpTest, TheSplashShowsOnceAfterTheStartUnlessConfigXmlTurnsItOff)
 {
     struct Case {
@@ -156,9 +182,8 @@ TEST_F(StartUpTest, TheMaintenanceFrameFollowsConfigXml)
                           Case{"<Maintenance>true</Maintenance>", true}, Case{"<Maintenance>1</Maintenance>", true}}) {
         SCOPED_TRACE(c.element);
         window.reset();
-        open({device(1)}, false, [&c](QByteArray& config) {
-            config.replace("<Maintenance>false</Maintenance>", QByteArray(c.element));
-        });
+        open({device(1)}, false,
+             [&c](QByteArray& config) { config.replace("<Maintenance>false</Maintenance>", QByteArray(c.element)); });
         cancel();
         window->startUp();
         EXPECT_EQ(!control<QGroupBox>("FrameMaintenance")->isHidden(), c.shown);
@@ -202,8 +227,8 @@ TEST_F(StartUpTest, TheDelayFieldKeepsItsRangeOnceTheUserHasTyped)
         const char* typed;
         const char* shown;
     };
-    for (const Case& c : {Case{"15", "15"}, Case{"1", "2"}, Case{"70000", "65535"}, Case{"abc", "2"},
-                          Case{"", "2"}, Case{"65535", "65535"}, Case{"2.5", "2.5"}}) {
+    for (const Case& c : {Case{"15", "15"}, Case{"1", "2"}, Case{"70000", "65535"}, Case{"abc", "2"}, Case{"", "2"},
+                          Case{"65535", "65535"}, Case{"2.5", "2.5"}}) {
         SCOPED_TRACE(c.typed);
         delay->setFocus();
         delay->selectAll();
