@@ -40,7 +40,6 @@ function(vantrel_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   vantrel_target_warnings(${T_NAME})
-  set(labels ${T_LABELS})
   # gtest_discover_tests splits a list-valued ENVIRONMENT property at every
   # ";" (only its first variable would reach the tests), so every test and
   # the discovery run start through env(1) with the variables instead.
@@ -49,9 +48,14 @@ function(vantrel_add_test)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      LABELS "${labels}"
-      TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
+  # Its PROPERTIES would split a list of labels the same way, so the labels
+  # are set by a script that ctest reads after the discovered tests, on the
+  # list of their names that the discovery leaves in ${T_NAME}_TESTS.
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_labels.cmake")
+  file(WRITE "${script}"
+    "if(${T_NAME}_TESTS)\n  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES LABELS \"${T_LABELS}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
 
 # vantrel_add_fuzzer(name SOURCES ... LIBS ...)

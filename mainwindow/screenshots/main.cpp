@@ -1,5 +1,7 @@
-// Renders the main window and the device-choice dialog to PNG files, in
-// English and in French, against simulated devices in this process:
+// Renders the main window (after the read, and during the wait for the
+// device to restart after a write), the device-choice dialog and the
+// production report to PNG files, in English and in French, against
+// simulated devices in this process:
 //
 //   vantrel-screenshots OUTPUT_FOLDER
 //
@@ -7,10 +9,15 @@
 // a copy of the shipped config.xml with the maintenance frame shown.
 
 #include "mainwindow/demo/DemoSession.h"
+#include "mainwindow/report/ProductionWindow.h"
 #include "mainwindow/window/ConnectDialog.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -30,7 +37,8 @@ bool save(QWidget& widget, const QString& path)
 {
     QCoreApplication::processEvents();
     const bool saved = widget.grab().save(path);
-    std::printf("%s %s (%dx%d)\n", saved ? "wrote" : "could not write", qPrintable(path), widget.width(), widget.height());
+    std::printf("%s %s (%dx%d)\n", saved ? "wrote" : "could not write", qPrintable(path), widget.width(),
+                widget.height());
     return saved;
 }
 
@@ -89,8 +97,28 @@ int main(int argc, char* argv[])
             });
             window.mnuConnectClick();
         }
+        QCoreApplication::processEvents();
         window.resize(window.sizeHint());
         ok = save(window, out.filePath(QStringLiteral("main-%1.png").arg(suffix))) && ok;
+
+        // The production report of the device read.
+        window.setReportRunner([&](mainwindow::ProductionWindow& report) {
+            report.show();
+            ok = save(report, out.filePath(QStringLiteral("report-%1.png").arg(suffix))) && ok;
+        });
+        window.findChild<QAction*>(QStringLiteral("mnurapport"))->trigger();
+
+        // The write, caught in the wait for the device to restart; its
+        // questions answered with OK.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->button(QMessageBox::Ok) != nullptr ? box->button(QMessageBox::Ok)->click() : box->accept();
+        });
+        answer.start(0);
+        window.findChild<QPushButton*>(QStringLiteral("Ecrire"))->click();
+        answer.stop();
+        ok = save(window, out.filePath(QStringLiteral("main-restartwait-%1.png").arg(suffix))) && ok;
 
         // A device whose firmware must be updated first.
         mainwindow::demo::Session oldSession(config.folder(), {old});

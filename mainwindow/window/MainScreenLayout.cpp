@@ -301,9 +301,6 @@ void buildControls(QMainWindow& window, MainScreenWidgets& w, services::Clock& c
     grid->addWidget(daylight, 1, 0, 1, 2);
     grid->addWidget(compteurs, 1, 2);
     grid->addWidget(w.frameMaintenance, 2, 0, 1, 3);
-    grid->setColumnStretch(0, 4);
-    grid->setColumnStretch(1, 4);
-    grid->setColumnStretch(2, 3);
 
     auto* page = new QVBoxLayout(central);
     page->addLayout(grid);
