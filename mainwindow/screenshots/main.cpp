@@ -97,8 +97,12 @@ int main(int argc, char* argv[])
             });
             window.mnuConnectClick();
         }
-        QCoreApplication::processEvents();
-        window.resize(window.sizeHint());
+        // Laid out in the new language, twice: the first pass can still
+        // grow the window's minimum size.
+        for (int pass = 0; pass < 2; ++pass) {
+            QCoreApplication::processEvents();
+            window.resize(window.sizeHint());
+        }
         ok = save(window, out.filePath(QStringLiteral("main-%1.png").arg(suffix))) && ok;
 
         // The production report of the device read.
