@@ -28,6 +28,12 @@ public:
 
     // Lets the window process its pending events once.
     virtual void processEvents() = 0;
+
+    // Lets the window repaint and run its timers once while the user's
+    // clicks and keys wait until the caller is done, so that no command
+    // starts in the middle of an exchange sequence. A clock without a
+    // window processes events as processEvents() does.
+    virtual void processEventsExceptInput() { processEvents(); }
 };
 
 } // namespace vantrel::services

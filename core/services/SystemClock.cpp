@@ -41,4 +41,10 @@ void SystemClock::processEvents()
         QCoreApplication::processEvents();
 }
 
+void SystemClock::processEventsExceptInput()
+{
+    if (QCoreApplication::instance() != nullptr)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 } // namespace vantrel::services

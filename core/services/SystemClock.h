@@ -15,6 +15,7 @@ public:
     void sleep(std::chrono::milliseconds duration) override;
     void wait(std::chrono::milliseconds duration) override;
     void processEvents() override;
+    void processEventsExceptInput() override;
 };
 
 } // namespace vantrel::services

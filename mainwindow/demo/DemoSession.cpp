@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 
 #include <stdexcept>
@@ -40,6 +41,8 @@ void QuickClock::wait(std::chrono::milliseconds duration)
 }
 
 void QuickClock::processEvents() { QCoreApplication::processEvents(); }
+
+void QuickClock::processEventsExceptInput() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 void QuickClock::pass(std::chrono::milliseconds duration)
 {
@@ -85,18 +88,18 @@ sim::DeviceSetup deviceInService(std::int32_t uniqueId, std::int32_t serial, std
         for (std::uint8_t b : bytes)
             setup.eepromBytes.emplace_back(at++, b);
     };
-    put(9, {0x2C, 0x01});                                 // manual-action delay 300 s
-    put(20, {0x80, 0x1E, 0x5E, 0x67});                    // programming date
-    put(24, {1});                                         // default state: open
-    put(26, {60, 87, 3, 2, 87, 10, 3});                   // daylight saving: last Sunday of March and October
-    put(33, {0xE8, 0x03, 0x00, 0x00});                    // clock correction 1000
-    put(39, {0, 12, 1, 0, 3, 2, 0xF9, 0x02});             // ILS, five counters, threshold 7.2 V
-    put(48, {3, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0x2C, 0x01, // Monday 06:30, open, 300 s
-             9, 0, 1, 6, 30, 0, 0, 0, 0, 0,
-             3, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0x3C, 0x00, // 08:00 to 18:00, closed, 60 s
-             9, 1, 8, 0, 0, 0, 0, 0, 0, 9, 0, 18, 0, 0, 0, 0, 0, 0,
-             3, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0x0A, 0x00, // every 7 days from 15 April, 05:00, open, 10 s
-             11, 0, 15, 4, 5, 0, 7, 0, 0, 0, 0xFF});
+    put(9, {0x2C, 0x01});                     // manual-action delay 300 s
+    put(20, {0x80, 0x1E, 0x5E, 0x67});        // programming date
+    put(24, {1});                             // default state: open
+    put(26, {60, 87, 3, 2, 87, 10, 3});       // daylight saving: last Sunday of March and October
+    put(33, {0xE8, 0x03, 0x00, 0x00});        // clock correction 1000
+    put(39, {0, 12, 1, 0, 3, 2, 0xF9, 0x02}); // ILS, five counters, threshold 7.2 V
+    put(48,
+        {3,  1, 0,  1, 0,  0,    0,    0, 0, 0, 0,   0x2C, 0x01, // Monday 06:30, open, 300 s
+         9,  0, 1,  6, 30, 0,    0,    0, 0, 0, 3,   0,    1,    0, 0, 0, 0, 0, 0, 0, 0, 0x3C, 0x00, // 08:00 to 18:00, closed, 60 s
+         9,  1, 8,  0, 0,  0,    0,    0, 0, 9, 0,   18,   0,    0, 0, 0, 0, 0, 3, 1, 0, 1,    0,    0,
+         0,  0, 0,  0, 0,  0x0A, 0x00, // every 7 days from 15 April, 05:00, open, 10 s
+         11, 0, 15, 4, 5,  0,    7,    0, 0, 0, 0xFF});
     setup.output = 1;
     setup.ils = 4;
     return setup;
@@ -113,9 +116,9 @@ Session::Session(const QString& configFolder, const std::vector<sim::DeviceSetup
     if (!simulator_)
         throw std::runtime_error(error);
     usb_ = std::make_unique<sim::InProcessUsb>(*simulator_);
-    window_ = std::make_unique<MainScreen>(
-        MainScreenServices{*usb_, clock_, prompter_, store_, traduction_, processes_, *openDialog_, fileDialogs_, cursor_, registry_,
-                           QString()});
+    window_
+        = std::make_unique<MainScreen>(MainScreenServices{*usb_, clock_, prompter_, store_, traduction_, processes_,
+                                                          *openDialog_, fileDialogs_, cursor_, registry_, QString()});
 }
 
 void Session::chooseLanguage(const QString& language)

@@ -31,6 +31,7 @@ public:
     void sleep(std::chrono::milliseconds duration) override;
     void wait(std::chrono::milliseconds duration) override;
     void processEvents() override;
+    void processEventsExceptInput() override;
     [[nodiscard]] std::chrono::milliseconds passed() const { return passed_; }
 
 private:

@@ -36,8 +36,9 @@ double scaledInput(int slot, int raw)
 
 QString commentText(const QByteArray& bytes)
 {
-    const std::string utf8 = core::config::eightBitToUtf8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                                                          core::config::TextEncoding::Windows1252);
+    const std::string utf8
+        = core::config::eightBitToUtf8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                                       core::config::TextEncoding::Windows1252);
     QString text = QString::fromStdString(utf8);
     for (QChar& c : text) {
         if (c.category() == QChar::Other_Control)
@@ -54,7 +55,7 @@ constexpr int kFinZoneProgramme = proto::EE_MODE_MARCHE;
 
 class StoredProgramReader::Walk {
 public:
-    explicit Walk(core::DeviceRequests& requests) : requests_(requests) {}
+    explicit Walk(core::DeviceRequests& requests) : requests_(requests) { }
 
     enum class Stop { None, Failed, PastEnd };
 
@@ -232,7 +233,7 @@ LectureProgramme StoredProgramReader::litProgramme()
         if (!readRecord(walk, a, first, k, baseName, c))
             break;
         result.programme.add(c, 0);
-        clock_.processEvents();
+        clock_.processEventsExceptInput();
         if (!walk.fits(a, 1))
             break;
         first = walk.byte(a);
@@ -243,9 +244,7 @@ LectureProgramme StoredProgramReader::litProgramme()
     if (walk.stopped())
         result.programme = Conditions(); // a program read in part is no program
     switch (walk.stop()) {
-    case Walk::Stop::Failed:
-        result.resultat = ResultatLecture::EchecLecture;
-        return result;
+    case Walk::Stop::Failed: result.resultat = ResultatLecture::EchecLecture; return result;
     case Walk::Stop::PastEnd:
         prompter_.message(texts_(QStringLiteral("The program stored in device %1 runs past the end of its program "
                                                 "area (address %2): it was not read, and config.xml keeps its "
@@ -255,11 +254,10 @@ LectureProgramme StoredProgramReader::litProgramme()
                           QString(), services::MessageButtons::Ok, services::MessageIcon::Exclamation);
         result.resultat = ResultatLecture::HorsMemoire;
         return result;
-    case Walk::Stop::None:
-        break;
+    case Walk::Stop::None: break;
     }
-    result.resultat = store_.sauveConditions(result.programme) ? ResultatLecture::Enregistre
-                                                               : ResultatLecture::EchecEnregistrement;
+    result.resultat
+        = store_.sauveConditions(result.programme) ? ResultatLecture::Enregistre : ResultatLecture::EchecEnregistrement;
     return result;
 }
 

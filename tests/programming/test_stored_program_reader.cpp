@@ -104,7 +104,8 @@ TEST_F(ReaderTest, StoredRecordsBecomeConditions)
          }},
         {"a comment in Windows-1252 with control characters", std::string("FD 06 E9 80 00 07 0A 41 ") + kHeader,
          [](const Conditions& p) { EXPECT_EQ(p.item(1)->commentaire, QString::fromUtf16(u"é€???A")); }},
-        {"a time window", "03 00 01 01 00 00 00 00 00 00 00 00 00 09 01 08 00 00 00 00 00 00 09 00 0C 1E 00 00 00 00 00",
+        {"a time window",
+         "03 00 01 01 00 00 00 00 00 00 00 00 00 09 01 08 00 00 00 00 00 00 09 00 0C 1E 00 00 00 00 00",
          [](const Conditions& p) {
              const Condition& c = *p.item(1);
              EXPECT_EQ(c.jour, 11);
@@ -116,7 +117,8 @@ TEST_F(ReaderTest, StoredRecordsBecomeConditions)
              EXPECT_EQ(c.plageFinMinute, 30);
              EXPECT_EQ(c.plageFinSeconde, 0);
          }},
-        {"a first block of another type is 5 bytes", "03 00 01 01 00 00 00 00 00 00 00 00 00 05 01 08 00 00 09 00 0C 1E 00 00 00 00 00",
+        {"a first block of another type is 5 bytes",
+         "03 00 01 01 00 00 00 00 00 00 00 00 00 05 01 08 00 00 09 00 0C 1E 00 00 00 00 00",
          [](const Conditions& p) {
              ASSERT_EQ(p.count(), 1);
              EXPECT_EQ(p.item(1)->jour, 0);
@@ -140,12 +142,13 @@ TEST_F(ReaderTest, StoredRecordsBecomeConditions)
              EXPECT_EQ(c.minute, 45);
              EXPECT_EQ(c.seconde, 0);
          }},
-        {"input tests, scaled by slot", "03 05 00 01 00 00 00 00 00 00 00 00 00 "
-                                        "00 01 32 00 64 00 00 00 00 00 "
-                                        "02 05 E8 03 10 27 00 00 00 00 "
-                                        "06 02 E8 03 10 27 00 00 00 00 "
-                                        "08 09 01 00 01 00 00 00 00 00 "
-                                        "0A 09 01 00 01 00 00 00 00 00",
+        {"input tests, scaled by slot",
+         "03 05 00 01 00 00 00 00 00 00 00 00 00 "
+         "00 01 32 00 64 00 00 00 00 00 "
+         "02 05 E8 03 10 27 00 00 00 00 "
+         "06 02 E8 03 10 27 00 00 00 00 "
+         "08 09 01 00 01 00 00 00 00 00 "
+         "0A 09 01 00 01 00 00 00 00 00",
          [](const Conditions& p) {
              ASSERT_EQ(p.count(), 1);
              const Condition& c = *p.item(1);
@@ -162,7 +165,8 @@ TEST_F(ReaderTest, StoredRecordsBecomeConditions)
              EXPECT_EQ(c.numero(8), 0) << "slot 8 is not kept";
              EXPECT_EQ(c.temporisation, 0);
          }},
-        {"two records, the first for output 1", "01 00 00 00 00 00 00 00 00 00 00 00 00 03 00 00 01 00 00 00 00 00 00 00 00 00",
+        {"two records, the first for output 1",
+         "01 00 00 00 00 00 00 00 00 00 00 00 00 03 00 00 01 00 00 00 00 00 00 00 00 00",
          [](const Conditions& p) {
              ASSERT_EQ(p.count(), 2);
              EXPECT_EQ(p.item(1)->nom, QStringLiteral("Electro Vanne Bist. -1-1"));
@@ -264,14 +268,16 @@ TEST_F(ReaderTest, AProgramNotClosedBelowTheRunModeByteIsNotRead)
     // does, below the run-mode byte, after a couple of hundred reads rather
     // than tens of thousands.
     makeDevice(protocol::EE_PROGRAMME, std::vector<std::uint8_t>(protocol::kEepromSize - protocol::EE_PROGRAMME, 0x0A));
-    prompter.expect(QStringLiteral("The program stored in device 1 runs past the end of its program area (address 254)"));
+    prompter.expect(
+        QStringLiteral("The program stored in device 1 runs past the end of its program area (address 254)"));
     const LectureProgramme result = read();
     EXPECT_EQ(result.resultat, ResultatLecture::HorsMemoire);
     EXPECT_EQ(configBytes(), kConfig);
     const auto reads = eepromReads();
     EXPECT_LT(*std::max_element(reads.begin(), reads.end()), static_cast<int>(protocol::EE_MODE_MARCHE));
     EXPECT_LT(reads.size(), 255U - protocol::EE_PROGRAMME);
-    EXPECT_GE(clock.eventRounds(), 1) << "the window's events are processed after every record";
+    EXPECT_GE(clock.inputHeldRounds(), 1) << "the window repaints after every record";
+    EXPECT_EQ(clock.eventRounds(), 0) << "a click could start a command in the middle of the walk";
     EXPECT_FALSE(state.busy());
 }
 

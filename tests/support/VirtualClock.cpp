@@ -4,13 +4,14 @@
 
 namespace vantrel::test {
 
-VirtualClock::VirtualClock(QDateTime start) : wallStart_(std::move(start)) {}
+VirtualClock::VirtualClock(QDateTime start) : wallStart_(std::move(start)) { }
 
 QDateTime VirtualClock::now() const { return wallStart_.addMSecs((elapsed_ + wallOffset_).count()); }
 
 std::chrono::steady_clock::time_point VirtualClock::steadyNow() const
 {
-    return std::chrono::steady_clock::time_point(std::chrono::duration_cast<std::chrono::steady_clock::duration>(elapsed_));
+    return std::chrono::steady_clock::time_point(
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(elapsed_));
 }
 
 void VirtualClock::advance(std::chrono::milliseconds duration)
@@ -64,6 +65,7 @@ void VirtualClock::clearRecords()
     sleeps_.clear();
     waits_.clear();
     eventRounds_ = 0;
+    inputHeldRounds_ = 0;
 }
 
 } // namespace vantrel::test

@@ -25,6 +25,8 @@ public:
     void sleep(std::chrono::milliseconds duration) override;
     void wait(std::chrono::milliseconds duration) override;
     void processEvents() override;
+    // Counted apart; the hook, which stands for the user's clicks, waits.
+    void processEventsExceptInput() override { ++inputHeldRounds_; }
 
     // Moves the clock ahead without a pause or wait being recorded.
     void advance(std::chrono::milliseconds duration);
@@ -41,6 +43,7 @@ public:
     [[nodiscard]] const std::vector<std::chrono::milliseconds>& waits() const { return waits_; }
     [[nodiscard]] std::chrono::milliseconds totalSlept() const;
     [[nodiscard]] int eventRounds() const { return eventRounds_; }
+    [[nodiscard]] int inputHeldRounds() const { return inputHeldRounds_; }
     void clearRecords();
 
 private:
@@ -52,6 +55,7 @@ private:
     std::vector<std::chrono::milliseconds> sleeps_;
     std::vector<std::chrono::milliseconds> waits_;
     int eventRounds_ = 0;
+    int inputHeldRounds_ = 0;
     bool inHook_ = false;
     std::function<void()> eventHook_;
     std::function<void(std::chrono::milliseconds)> onAdvance_;
