@@ -7,7 +7,7 @@ namespace {
 
 std::string hex6(std::int64_t v)
 {
-    return "0x" + hexPad(static_cast<std::uint32_t>(v), 6);
+    return vantrel::text::hexAddress(static_cast<std::uint32_t>(v));
 }
 
 std::string range(const PartLayout& l)

@@ -1,5 +1,7 @@
 #include "loader/hex/HexFile.h"
 
+#include "platform/text/TextFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -31,27 +33,13 @@ std::filesystem::path resolveInFolder(const std::filesystem::path& path, const s
 HexFileText readHexFile(const std::filesystem::path& path, const std::filesystem::path& programFolder)
 {
     HexFileText out;
-    const std::filesystem::path full = resolveInFolder(path, programFolder);
-    auto unreadable = [&](int error) {
+    vantrel::text::TextFileResult file = vantrel::text::readTextFile(resolveInFolder(path, programFolder), kMaxHexFileSize);
+    if (!file.ok()) {
         out.code = kHexUnreadable;
-        out.text.clear();
-        out.description = full.string() + ": " + std::strerror(error);
+        out.description = std::move(file.error);
         return out;
-    };
-    errno = 0;
-    File f(std::fopen(full.c_str(), "rb"));
-    if (!f)
-        return unreadable(errno);
-    char buf[1 << 16];
-    for (;;) {
-        const std::size_t n = std::fread(buf, 1, sizeof buf, f.get());
-        out.text.append(buf, n);
-        if (n < sizeof buf) {
-            if (std::ferror(f.get()) != 0)
-                return unreadable(errno != 0 ? errno : EIO);
-            break;
-        }
     }
+    out.text = std::move(file.text);
     return out;
 }
 

@@ -20,6 +20,10 @@ struct WorkFileNames {
     std::string config;
 };
 
+// The largest HEX file that is read. No PIC18 image comes near it: the
+// whole 2 MiB program space written as 16-byte records is under 6 MB.
+inline constexpr std::size_t kMaxHexFileSize = std::size_t{16} << 20U;
+
 // The whole text of a HEX file, read in one go.
 struct HexFileText {
     std::int16_t code = kHexValid;  // kHexValid, or kHexUnreadable
@@ -30,6 +34,9 @@ struct HexFileText {
 [[nodiscard]] std::filesystem::path resolveInFolder(const std::filesystem::path& path,
                                                     const std::filesystem::path& programFolder);
 
+// Reads the file at path (relative paths from programFolder): a regular
+// file only, of at most kMaxHexFileSize bytes; anything else gives
+// kHexUnreadable and a description that names the path.
 [[nodiscard]] HexFileText readHexFile(const std::filesystem::path& path, const std::filesystem::path& programFolder);
 
 // Reads and checks the file: kHexValid, or the code and description of

@@ -1,5 +1,7 @@
 #include "loader/hex/IntelHex.h"
 
+#include "platform/text/TextHelpers.h"
+
 #include <optional>
 
 namespace flashwright {
@@ -18,7 +20,7 @@ constexpr std::array<std::uint8_t, 256> kDigitValue = [] {
     return t;
 }();
 
-constexpr char kUpperDigits[] = "0123456789ABCDEF";
+using vantrel::text::kUpperHexDigits;
 
 std::uint8_t digit(char c)
 {
@@ -29,11 +31,6 @@ std::uint8_t digit(char c)
 std::uint8_t pairAt(const char* p)
 {
     return static_cast<std::uint8_t>((digit(p[0]) << 4U) | digit(p[1]));
-}
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
 }
 
 // Walks the lines of a text. A line ends at CR, LF or CR LF; the line end
@@ -72,13 +69,7 @@ private:
 // A line with its leading and trailing blanks and tabs removed.
 std::string_view trimBlanks(std::string_view line)
 {
-    std::size_t b = 0;
-    while (b < line.size() && isBlank(line[b]))
-        ++b;
-    std::size_t e = line.size();
-    while (e > b && isBlank(line[e - 1]))
-        --e;
-    return line.substr(b, e - b);
+    return vantrel::text::trim(line, vantrel::text::kBlanks);
 }
 
 // The fields of one record line (after trimming), pointing into the text.
@@ -142,25 +133,10 @@ std::optional<Record> parseRecord(std::string_view rec, std::size_t line, HexChe
 
 } // namespace
 
-std::string hexPad(std::uint32_t value, int width)
-{
-    char buf[8];
-    int n = 0;
-    do {
-        buf[n++] = kUpperDigits[value & 0xFU];
-        value >>= 4U;
-    } while (value != 0);
-    std::string out;
-    if (width > n)
-        out.assign(static_cast<std::size_t>(width - n), '0');
-    while (n > 0)
-        out += buf[--n];
-    return out;
-}
-
 HexCheckResult checkHexText(std::string_view text)
 {
     HexCheckResult result;
+    text = vantrel::text::untilEndOfFileMark(text);
     if (text.empty()) {
         result.code = kHexEmpty;
         result.description = "the file is empty";
@@ -197,14 +173,14 @@ void appendRowLine(std::string& out, std::uint32_t address, const std::array<std
 {
     char line[55];
     for (int i = 5; i >= 0; --i) {
-        line[i] = kUpperDigits[address & 0xFU];
+        line[i] = kUpperHexDigits[address & 0xFU];
         address >>= 4U;
     }
     line[6] = ' ';
     char* p = line + 7;
     for (std::uint8_t b : bytes) {
-        p[0] = kUpperDigits[b >> 4U];
-        p[1] = kUpperDigits[b & 0xFU];
+        p[0] = kUpperHexDigits[b >> 4U];
+        p[1] = kUpperHexDigits[b & 0xFU];
         p[2] = ' ';
         p += 3;
     }
@@ -274,6 +250,7 @@ WorkFileTexts splitHexText(std::string_view checkedText)
     // for the usual 16-byte records to avoid regrowing large files.
     out.progmem.reserve(checkedText.size() + checkedText.size() / 2);
     out.programRows.reserve(checkedText.size() / 40);
+    checkedText = vantrel::text::untilEndOfFileMark(checkedText);
     RowWriter writer(out);
     std::uint32_t base = 0;        // from the last type 02 or 04 record
     bool segmented = false;        // type 02: offsets wrap within 64 KiB

@@ -5,6 +5,8 @@
 // EEPROM, user ID, configuration), and the row format that the program
 // write reads back. Text in, text out; the file layer is in HexFile.h.
 
+#include "platform/text/TextHelpers.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -41,12 +43,13 @@ struct HexCheckResult {
 // blank (blanks and tabs only) or one record, optionally indented or
 // followed by blanks; each record's length matches its byte count, types
 // 02 and 04 carry two data bytes, no type is above 05 and every checksum
-// holds. Lines after the end-of-file record are not read.
+// holds. Lines after the end-of-file record are not read, and the text
+// ends at a Ctrl-Z (the old end-of-file mark) wherever it stands.
 [[nodiscard]] HexCheckResult checkHexText(std::string_view text);
 
-// The upper-case hexadecimal digits of value, padded on the left with "0"
-// to width characters (never cut when value has more digits).
-[[nodiscard]] std::string hexPad(std::uint32_t value, int width);
+// HexPad: the upper-case hexadecimal digits of value, padded on the left
+// with "0" to width characters (never cut when value has more digits).
+using vantrel::text::hexPad;
 
 // One row of the program-memory work file as it will be written: the
 // row's address (a multiple of 16), its 16 bytes (0xFF where the record

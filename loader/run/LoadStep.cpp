@@ -1,6 +1,7 @@
 #include "loader/run/LoadStep.h"
 
 #include "loader/run/TextNumbers.h"
+#include "platform/text/TextHelpers.h"
 
 #include <QStringList>
 
@@ -16,13 +17,10 @@ using vantrel::services::Prompter;
 
 namespace {
 
+// The option text's blanks are spaces only: a tab is part of a value.
 std::string trimBlanks(std::string_view s)
 {
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return std::string(s);
+    return std::string(vantrel::text::trim(s, vantrel::text::kSpaces));
 }
 
 std::string upper(std::string s)
@@ -237,8 +235,14 @@ std::optional<LoaderSettings> loadStep(std::string_view arguments, const Paramet
         show(prompter, usageText(), MessageIcon::None);
         return std::nullopt;
     }
-    if (ini.iniFileMissing()) {
-        show(prompter, "Parameter file " + ini.baseName() + ".INI missing", MessageIcon::Critical);
+    if (const auto why = ini.whyUnreadable()) {
+        // A file that is there but cannot be read (a folder of that name, no
+        // permission) is named with the reason, so that it is not taken
+        // for an absent one.
+        std::string text = "Parameter file " + ini.baseName() + ".INI missing";
+        if (!why->empty())
+            text += "\r\n" + *why;
+        show(prompter, text, MessageIcon::Critical);
         return std::nullopt;
     }
 

@@ -1,8 +1,9 @@
 #include "loader/run/ParameterFile.h"
 
 #include "loader/run/TextNumbers.h"
+#include "platform/text/TextHelpers.h"
 
-#include <fstream>
+#include <system_error>
 #include <utility>
 
 namespace flashwright {
@@ -10,14 +11,7 @@ namespace {
 
 std::string hexText(std::int64_t v)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    auto u = static_cast<std::uint64_t>(v);
-    do {
-        out.insert(out.begin(), digits[u % 16]);
-        u /= 16;
-    } while (u != 0);
-    return out;
+    return vantrel::text::hexPad(static_cast<std::uint64_t>(v), 1);
 }
 
 } // namespace
@@ -27,10 +21,14 @@ ParameterFile::ParameterFile(std::filesystem::path folder, std::string baseName)
 {
 }
 
-bool ParameterFile::iniFileMissing() const
+std::optional<std::string> ParameterFile::whyUnreadable() const
 {
-    std::ifstream in(path_, std::ios::binary);
-    return !in.is_open();
+    const auto load = vantrel::platform::loadProfileFile(path_);
+    if (load.file)
+        return std::nullopt;
+    std::error_code ec;
+    const bool there = std::filesystem::exists(path_, ec) || std::filesystem::is_symlink(path_, ec);
+    return there ? load.error : std::string();
 }
 
 std::optional<vantrel::platform::ProfileValue> ParameterFile::entry(std::string_view section,

@@ -28,8 +28,13 @@ public:
     [[nodiscard]] const std::filesystem::path& path() const { return path_; }
     [[nodiscard]] const std::string& baseName() const { return baseName_; }
 
-    // True when the file cannot be opened for reading, for whatever reason.
-    [[nodiscard]] bool iniFileMissing() const;
+    // True when the file cannot be read, for whatever reason.
+    [[nodiscard]] bool iniFileMissing() const { return whyUnreadable().has_value(); }
+
+    // Nothing when the file can be read. Otherwise why not: an empty text
+    // when there is no such file, else the reason, naming the path (a
+    // folder, a device, no permission, ...).
+    [[nodiscard]] std::optional<std::string> whyUnreadable() const;
 
     // The value of key in section, whole; empty when the file, the section
     // or the key is absent, or the value is empty.

@@ -1,5 +1,7 @@
 #include "loader/run/TextNumbers.h"
 
+#include "platform/text/TextHelpers.h"
+
 #include <limits>
 
 namespace flashwright {
@@ -7,11 +9,7 @@ namespace {
 
 std::string_view trimBlanks(std::string_view s)
 {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
+    return vantrel::text::trim(s, vantrel::text::kBlanks);
 }
 
 bool isDigit(char c)

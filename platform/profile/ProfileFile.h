@@ -1,12 +1,19 @@
 #pragma once
 
 // The profile (INI) file reader: what the firmware loader needs of a
-// parameter file. A line "[name]" opens a section, a line "key = value"
-// gives a key; section and key names are compared without regard to case
-// (ASCII), the value is everything after the first "=" with its blanks and
-// tabs around it removed. Lines starting with ";" are comments; lines that
-// are neither a section nor a key, and keys before the first section, are
-// ignored. Values are read whole, whatever their length.
+// parameter file, read as the platform's profile service reads it. A line
+// "[name]" opens a section, a line "key = value" gives a key; section and
+// key names are compared without regard to case (ASCII), the value is
+// everything after the first "=" with its blanks and tabs around it
+// removed, and without the quotes when it is written in one pair of
+// matching double or single quotes ("9" and '9' are 9). Lines starting with
+// ";" are comments; lines that are neither a section nor a key, and keys
+// before the first section, are ignored. Values are read whole, whatever
+// their length.
+//
+// Lines end at LF, CR LF or a lone CR; a file in UTF-16 with its
+// byte-order mark is read as UTF-8, a UTF-8 byte-order mark is passed
+// over, and the text ends at a Ctrl-Z (the old end-of-file mark).
 
 #include <cstddef>
 #include <filesystem>
@@ -47,12 +54,17 @@ private:
     std::vector<Section> sections_;
 };
 
+// The largest parameter file that is read (a real one is a few KiB).
+inline constexpr std::size_t kMaxProfileFileSize = std::size_t{4} << 20U;
+
 struct ProfileLoad {
     std::optional<ProfileFile> file; // nothing when the file cannot be read
     std::string error;               // why, naming the file
 };
 
-// Reads and parses the file at path.
+// Reads and parses the file at path: a regular file only. A folder, a
+// device, a file that cannot be read or one larger than
+// kMaxProfileFileSize gives no file and an error that names the path.
 [[nodiscard]] ProfileLoad loadProfileFile(const std::filesystem::path& path);
 
 // The value of key in section of the file at path, read anew; defaultValue

@@ -1,6 +1,7 @@
 #include "simulator/bootloader/BootLoaderCore.h"
 
 #include "platform/bootlink/BootCommands.h"
+#include "platform/text/TextHelpers.h"
 
 #include <algorithm>
 #include <utility>
@@ -17,11 +18,7 @@ constexpr std::size_t kMaxConfigRead = platform::kBootPacketSize - 5;
 
 std::string hex6(std::uint32_t v)
 {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string s = "0x000000";
-    for (int i = 7; i >= 2; --i, v >>= 4U)
-        s[static_cast<std::size_t>(i)] = digits[v & 0xFU];
-    return s;
+    return text::hexAddress(v);
 }
 
 std::uint32_t packetAddress(std::span<const std::uint8_t> p)

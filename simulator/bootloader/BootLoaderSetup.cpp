@@ -108,13 +108,8 @@ std::string formatBootFault(const BootFault& f)
 {
     std::string s = nameOf(kOperations, static_cast<int>(f.operation));
     s += ",at=" + std::to_string(f.at) + ",times=" + std::to_string(f.times);
-    if (f.address) {
-        static constexpr char digits[] = "0123456789ABCDEF";
-        std::string a;
-        for (std::uint32_t v = *f.address; a.size() < 6 || v != 0; v >>= 4U)
-            a.insert(a.begin(), digits[v & 0xFU]);
-        s += ",addr=0x" + a;
-    }
+    if (f.address)
+        s += ",addr=" + text::hexAddress(*f.address);
     s += std::string(",effect=") + nameOf(kEffects, static_cast<int>(f.effect));
     return s;
 }

@@ -3,6 +3,8 @@
 // Small parsers for the numbers that people type on the command line, in
 // control messages and in fault texts: decimal, or hexadecimal after 0x.
 
+#include "platform/text/TextHelpers.h"
+
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -12,13 +14,10 @@
 
 namespace vantrel::sim {
 
+// Blanks, tabs and line ends removed from both ends.
 [[nodiscard]] inline std::string_view trim(std::string_view text)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
-        text.remove_suffix(1);
-    return text;
+    return text::trim(text, text::kWhiteSpace);
 }
 
 // A whole unsigned number from 0 to max, decimal or 0x-hexadecimal.
@@ -62,10 +61,6 @@ namespace vantrel::sim {
     return value;
 }
 
-[[nodiscard]] inline std::string hexByte(std::uint8_t value)
-{
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    return std::string{'0', 'x', kDigits[value >> 4U], kDigits[value & 0x0FU]};
-}
+using text::hexByte;
 
 } // namespace vantrel::sim

@@ -73,7 +73,7 @@ TEST(LoadStep, VantrelsCommandLine)
     EXPECT_EQ(s.firmwareLow, 70);
     EXPECT_EQ(s.commandLength, 9);
     EXPECT_EQ(s.commandValue, 23);
-    EXPECT_EQ(s.deviceConfigText, "\"  some text  \"");
+    EXPECT_EQ(s.deviceConfigText, "some text"); // read without its quotes, then trimmed
     EXPECT_FALSE(s.noProgram || s.identifyOnly || s.bootLoop || s.spyMode);
     EXPECT_EQ(s.workFiles.progmem, "progmem.txt");
     EXPECT_EQ(s.workFiles.config, "config.txt");
