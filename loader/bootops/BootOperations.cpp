@@ -4,6 +4,7 @@
 #include <array>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -164,6 +165,56 @@ std::int16_t BootOperations::writeProgramMemory(std::uint8_t blockSize, std::uin
     return 1;
 }
 
+VerifyOutcome BootOperations::verifyProgramMemory(std::uint8_t bytesPerAddress, std::span<const ProgramRow> rows)
+{
+    VerifyOutcome out;
+    if (bytesPerAddress == 0) {
+        out.code = kInvalidLayout;
+        return out;
+    }
+    // Each row line was written into erased flash, and a write only clears
+    // bits: a row holds the AND of every line written at its address.
+    std::map<std::uint32_t, std::array<std::uint8_t, 16>> expected;
+    for (const ProgramRow& row : rows) {
+        auto [it, added] = expected.try_emplace(row.address, row.bytes);
+        if (!added)
+            for (std::size_t i = 0; i < 16; ++i)
+                it->second[i] = static_cast<std::uint8_t>(it->second[i] & row.bytes[i]);
+    }
+    std::array<std::uint8_t, kVerifyChunk> read{};
+    for (auto it = expected.begin(); it != expected.end();) {
+        // A run of adjacent rows, up to one chunk.
+        const std::uint32_t first = it->first;
+        auto end = it;
+        std::size_t length = 0;
+        while (end != expected.end() && end->first == first + length && length < kVerifyChunk) {
+            length += 16;
+            ++end;
+        }
+        const BootRecord record{BOOT_CMD_READ, static_cast<std::uint8_t>(length), first / bytesPerAddress, 1,
+                                bytesPerAddress};
+        const std::int16_t r = link_.readPIC(bootHandle_, record, std::span(read).first(length));
+        if (r < 0 || static_cast<std::size_t>(r) != length) {
+            out.code = r < 0 ? r : vantrel::platform::kBootBadReply;
+            out.address = first;
+            return out;
+        }
+        for (std::size_t offset = 0; it != end; ++it, offset += 16) {
+            for (std::size_t i = 0; i < 16; ++i) {
+                if (read[offset + i] != it->second[i]) {
+                    out.code = kVerifyMismatch;
+                    out.address = it->first + static_cast<std::uint32_t>(i);
+                    out.expected = it->second[i];
+                    out.found = read[offset + i];
+                    return out;
+                }
+            }
+        }
+        clock_.processEvents();
+    }
+    return out;
+}
+
 std::int16_t BootOperations::writeConfigByte(std::int32_t address, std::uint8_t value)
 {
     for (int retriesLeft = kConfigRetries;; --retriesLeft) {
@@ -200,6 +251,20 @@ std::int16_t BootOperations::writeRunMarker(std::uint8_t blockSize, std::uint8_t
     marker.fill(kRunMarkerByte);
     const BootRecord record{command, 16, runMarkerRow(layout_) / bytesPerAddress, blockSize, bytesPerAddress};
     return link_.writePIC(bootHandle_, record, marker);
+}
+
+std::int16_t BootOperations::readRunMarker(std::uint8_t bytesPerAddress)
+{
+    if (bytesPerAddress == 0)
+        return kInvalidLayout;
+    std::array<std::uint8_t, 16> row{};
+    const BootRecord record{BOOT_CMD_READ, 16, runMarkerRow(layout_) / bytesPerAddress, 1, bytesPerAddress};
+    const std::int16_t r = link_.readPIC(bootHandle_, record, row);
+    if (r < 0)
+        return r;
+    if (r != 16)
+        return vantrel::platform::kBootBadReply;
+    return std::all_of(row.begin(), row.end(), [](std::uint8_t b) { return b == kRunMarkerByte; }) ? 1 : 0;
 }
 
 std::int16_t BootOperations::writeRunModeByte(std::uint8_t value)

@@ -39,6 +39,15 @@ inline constexpr std::int16_t kInvalidLayout = -40;       // a layout that partL
 inline constexpr std::int16_t kWorkFileUnreadable = -41;  // the program-memory work file cannot be read
 inline constexpr std::int16_t kWorkFileMalformed = -42;   // one of its lines is not a row
 inline constexpr std::int16_t kWorkFileChanged = -43;     // its rows are not the rows the conversion wrote
+inline constexpr std::int16_t kVerifyMismatch = -44;      // the flash does not hold what was written
+
+// What the read-back of the programmed rows found.
+struct VerifyOutcome {
+    std::int16_t code = 1;       // 1, kVerifyMismatch, or the link's code of a failed read
+    std::uint32_t address = 0;   // kVerifyMismatch: the first byte that differs
+    std::uint8_t expected = 0;   // what the image puts there
+    std::uint8_t found = 0;      // what the device holds
+};
 
 // The loader window's progress bar.
 class ProgressDisplay {
@@ -96,12 +105,25 @@ public:
                                                   std::int32_t rowCount,
                                                   std::span<const ProgramRow> checkedRows = {});
 
+    // Reads the programmed rows back with the boot loader's read, in runs of
+    // adjacent rows, and compares them with what writing them leaves in an
+    // erased flash (rows that share an address combine, as their writes
+    // do). 1 when every byte matches.
+    [[nodiscard]] VerifyOutcome verifyProgramMemory(std::uint8_t bytesPerAddress, std::span<const ProgramRow> rows);
+
+    // Bytes read back at once: eight rows.
+    static constexpr std::size_t kVerifyChunk = 128;
+
     // Tries a configuration byte up to 4 times, closing and reopening the
     // connection and waiting between attempts. 1, or the last code.
     [[nodiscard]] std::int16_t writeConfigByte(std::int32_t address, std::uint8_t value);
 
     // The byte at any address (0..255), or a negative code.
     [[nodiscard]] std::int16_t readConfigByte(std::int32_t address);
+
+    // 1 when the run-marker row holds the run marker, 0 when it does not,
+    // or a negative code.
+    [[nodiscard]] std::int16_t readRunMarker(std::uint8_t bytesPerAddress);
 
     // Writes 16 bytes 0x55 into the run-marker row; the write's result.
     [[nodiscard]] std::int16_t writeRunMarker(std::uint8_t blockSize, std::uint8_t bytesPerAddress, std::uint8_t command);

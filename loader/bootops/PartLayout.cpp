@@ -40,6 +40,9 @@ std::optional<std::string> partLayoutError(const PartLayout& l)
     if ((std::int64_t{l.pmRangeHigh} + 1 - l.pmRangeLow) % l.eraseBlock != 0)
         return "The part's pmrangehigh " + hex6(l.pmRangeHigh) + " does not end an erase block of " +
                std::to_string(l.eraseBlock) + " bytes (eraseblock)";
+    if (const std::int64_t marker = runMarkerRow(l); marker < l.pmRangeLow || marker + 15 > l.pmRangeHigh)
+        return "The part's run-marker row " + hex6(marker) + " to " + hex6(marker + 15) +
+               " (the last 16-byte row of pmrangehigh) does not lie whole inside the program range " + range(l);
     return std::nullopt;
 }
 
@@ -63,6 +66,11 @@ std::optional<std::string> imageRangeError(const PartLayout& l, std::span<const 
             return "The image row at " + hex6(row.address) + " reaches outside the program range " + range(l) +
                    " (pmrangelow, pmrangehigh)";
     }
+    return imageConflictError(rows);
+}
+
+std::optional<std::string> imageConflictError(std::span<const ProgramRow> rows)
+{
     // Rows that share an address are written one over the other, and a
     // write can only clear bits: two values for one byte cannot both land,
     // and the write would fail with the flash already erased.

@@ -27,8 +27,9 @@ struct PartLayout {
 
 // Why the operations cannot work with this layout, naming the parameter
 // file's key: bytes per address or erase block of 0, a range that is
-// negative, beyond the 24 bits of an erase packet, upside down, or not made
-// of whole erase blocks. Nothing when it is sound.
+// negative, beyond the 24 bits of an erase packet, upside down, without
+// its whole run-marker row, or not made of whole erase blocks. Nothing
+// when it is sound.
 [[nodiscard]] std::optional<std::string> partLayoutError(const PartLayout& layout);
 
 // Why the program rows of an image must not be written into this part,
@@ -37,6 +38,10 @@ struct PartLayout {
 // outside the range, or two different values for one address. Nothing
 // when every row fits.
 [[nodiscard]] std::optional<std::string> imageRangeError(const PartLayout& layout, std::span<const ProgramRow> rows);
+
+// Why the image cannot be written into any flash: two different values for
+// one address. Nothing when it gives one value for each.
+[[nodiscard]] std::optional<std::string> imageConflictError(std::span<const ProgramRow> rows);
 
 // Both checks, the layout first: what the run asks before the first erase.
 [[nodiscard]] std::optional<std::string> checkBeforeErase(const PartLayout& layout, std::span<const ProgramRow> rows);

@@ -5,6 +5,7 @@
 #include "loader/run/ConfigBytes.h"
 #include "loader/run/LoaderVersion.h"
 #include "platform/bootlink/BootloadCommand.h"
+#include "platform/text/TextHelpers.h"
 
 #include <QStringList>
 
@@ -39,6 +40,8 @@ constexpr std::uint8_t kRunModeProgrammed = 0x00;
 constexpr std::uint8_t kRunModeConfigured = 0x55;
 constexpr std::uint8_t kRunModeStayInBootLoader = 0xFF;
 constexpr std::size_t kReplyBufferSize = 257;
+constexpr std::uint8_t kBootloadReplyLength = 8; // the length byte of the reply's read
+constexpr std::size_t kRefusalAtLeast = 4;       // a reply of this many bytes refuses
 
 QString number(long long v)
 {
@@ -204,23 +207,38 @@ bool ProgrammingRun::loadHexFile()
         path = chosen.toStdString();
         shownHexPath_ = chosen;
     } else {
-        // Opened as given; shown upper-cased, as the path is written on the command line.
-        shownHexPath_ = QString::fromStdString(path).toUpper();
+        // Opened and shown as given: on this system an upper-cased path names another file.
+        shownHexPath_ = QString::fromStdString(path);
     }
-    const QString loadError = QStringLiteral("Error loading file: ") + shownHexPath_;
 
     const HexFileText file = readHexFile(path, folders_.programFolder);
     if (file.code != kHexValid)
-        return fail(loadError, MessageIcon::Critical);
+        return fail(loadError(file.description), MessageIcon::Critical);
     ConversionResult converted = convertHexText(file.text, folders_.workFolder, s_.workFiles);
-    if (converted.runtimeFailure)
+    if (converted.runtimeFailure) {
         io_.prompter.message(QString::fromStdString(converted.message), QString(), MessageButtons::Ok,
                              MessageIcon::Exclamation);
-    if (converted.result < 1)
-        return fail(loadError, MessageIcon::Critical);
+        return fail(loadError("the work files could not be written"), MessageIcon::Critical);
+    }
+    if (converted.result < 0)
+        return fail(loadError(converted.check.description), MessageIcon::Critical);
+    if (converted.result == 0)
+        return fail(loadError("the image holds no program-memory data"), MessageIcon::Critical);
+    // What can be checked without knowing the part is checked before the
+    // device is asked to leave its firmware.
+    if (const auto e = imageConflictError(converted.programRows))
+        return fail(loadError(*e), MessageIcon::Critical);
     rowCount_ = converted.result;
     rows_ = std::move(converted.programRows);
     return true;
+}
+
+QString ProgrammingRun::loadError(const std::string& why) const
+{
+    QString text = QStringLiteral("Error loading file: ") + shownHexPath_;
+    if (!why.empty())
+        text += QStringLiteral("\r\n") + QString::fromStdString(why);
+    return text;
 }
 
 bool ProgrammingRun::sendBootloadCommand()
@@ -231,13 +249,30 @@ bool ProgrammingRun::sendBootloadCommand()
         rawHandle_ = 0;
         return fail(withDiagnostic(QStringLiteral("Cannot connect. Please check the USB cable")), MessageIcon::None);
     }
-    (void)io_.link.sendRawData(rawHandle_, bootloadCommand(), s_.commandLength);
+    const auto command = bootloadCommand();
+    if (io_.link.sendRawData(rawHandle_, command, s_.commandLength) < 0) {
+        io_.link.closePIC(std::exchange(rawHandle_, 0));
+        return fail(withDiagnostic(QStringLiteral("Cannot connect. Please check the USB cable")), MessageIcon::None);
+    }
+    // The reply is read until it is whole (a refusal, or the accepting echo
+    // of the command value) or the connection's time-out has passed, however
+    // many pieces it comes in.
     std::array<std::uint8_t, kReplyBufferSize> reply{};
-    std::uint8_t length = 8;
-    const std::int16_t received = io_.link.readRawData(rawHandle_, reply, length);
+    std::size_t received = 0;
+    const auto deadline = io_.clock.steadyNow() + std::chrono::milliseconds(kCommandTimeoutMs);
+    while (received < bootlink::kBootloadRefusalLength) {
+        std::uint8_t length = static_cast<std::uint8_t>(kBootloadReplyLength - received);
+        const std::int16_t n = io_.link.readRawData(rawHandle_, std::span(reply).subspan(received), length);
+        if (n <= 0)
+            break;
+        received += static_cast<std::size_t>(n);
+        const bool echoed = received == bootlink::kBootloadAcceptLength && command[0] != 0 && reply[0] == command[0];
+        if (echoed || io_.clock.steadyNow() >= deadline)
+            break;
+    }
     io_.link.closePIC(std::exchange(rawHandle_, 0));
 
-    if (received >= 4) {
+    if (received >= kRefusalAtLeast) {
         const QStringList lines{
             QStringLiteral("Device refused to enter bootload: you are trying to"),
             QStringLiteral("install an older, incompatible firmware version, OR"),
@@ -250,8 +285,10 @@ bool ProgrammingRun::sendBootloadCommand()
         };
         return fail(lines.join(QStringLiteral("\r\n")), MessageIcon::Critical);
     }
-    // The firmware restarts into its boot loader: wait until the clock's
+    // The firmware restarts into its boot loader (no answer at all: the
+    // device may be in its boot loader already): wait until the clock's
     // seconds have moved on by two (1 to 2 seconds).
+    firmwareAnswered_ = received > 0;
     const int msec = io_.clock.now().time().msec();
     io_.clock.wait(std::chrono::milliseconds(2000 - msec));
     return true;
@@ -261,11 +298,11 @@ bool ProgrammingRun::identifyDevice()
 {
     if (ops_.bootHandle() <= 0 && ops_.openBootConnection() < 1) {
         ops_.closeConnection();
-        return fail(withDiagnostic(QStringLiteral("USB connection impossible")), MessageIcon::Critical);
+        return refuse(withDiagnostic(QStringLiteral("USB connection impossible")), MessageIcon::Critical);
     }
     const std::int32_t id = ops_.readDeviceId();
     if (id == -1)
-        return fail(QStringLiteral("Communication error"), MessageIcon::Critical);
+        return refuse(QStringLiteral("Communication error"), MessageIcon::Critical);
     deviceCode_ = static_cast<std::uint32_t>(id) / 32;
     deviceIdText_ = std::to_string(deviceCode_);
     deviceRev_ = std::to_string(id % 32);
@@ -275,13 +312,13 @@ bool ProgrammingRun::identifyDevice()
     if (s_.identifyOnly)
         return true;
     if (partName_ == "UNKNOWN")
-        return fail(QStringLiteral("Device code ") + hexText(deviceCode_) + QStringLiteral(" Rev ") +
-                        QString::fromStdString(deviceRev_) + QStringLiteral(" not defined"),
-                    MessageIcon::Exclamation);
+        return refuse(QStringLiteral("Device code ") + hexText(deviceCode_) + QStringLiteral(" Rev ") +
+                          QString::fromStdString(deviceRev_) + QStringLiteral(" not defined"),
+                      MessageIcon::Exclamation);
     if (!namesPart(s_.targetParts, partName_))
-        return fail(QString::fromStdString(s_.targetParts + ":" + partName_) +
-                        QStringLiteral(" not defined for this hardware"),
-                    MessageIcon::None);
+        return refuse(QString::fromStdString(s_.targetParts + ":" + partName_) +
+                          QStringLiteral(" not defined for this hardware"),
+                      MessageIcon::None);
     return readPartLayout();
 }
 
@@ -310,7 +347,7 @@ bool ProgrammingRun::readPartLayout()
     for (const Key& k : keys) {
         const auto v = ini_.number(partName_, k.name, k.base, k.lo, k.hi);
         if (const auto* e = std::get_if<std::string>(&v))
-            return fail(QString::fromStdString(*e), MessageIcon::Critical);
+            return refuse(QString::fromStdString(*e), MessageIcon::Critical);
         k.store(std::get<std::int64_t>(v));
     }
     ops_.setPartLayout(layout);
@@ -321,12 +358,11 @@ bool ProgrammingRun::checkImageFits()
 {
     const PartLayout& layout = ops_.partLayout();
     if (const auto e = partLayoutError(layout))
-        return fail(QString::fromStdString(ini_.path().string() + ", section [" + partName_ + "]: " + *e),
-                    MessageIcon::Critical);
+        return refuse(QString::fromStdString(ini_.path().string() + ", section [" + partName_ + "]: " + *e),
+                      MessageIcon::Critical);
+    layoutSound_ = true;
     if (const auto e = imageRangeError(layout, rows_))
-        return fail(QStringLiteral("Error loading file: ") + shownHexPath_ + QStringLiteral("\r\n") +
-                        QString::fromStdString(*e),
-                    MessageIcon::Critical);
+        return refuse(loadError(*e), MessageIcon::Critical);
     return true;
 }
 
@@ -363,9 +399,9 @@ bool ProgrammingRun::writeConfigBytes()
     }
     if (!failed)
         return true;
-    return fail(QStringLiteral("Error programming CONFIG bits, code ") + signedText(code) + QStringLiteral("/") +
-                    signedText(which),
-                MessageIcon::Critical);
+    return refuse(QStringLiteral("Error programming CONFIG bits, code ") + signedText(code) + QStringLiteral("/") +
+                      signedText(which),
+                  MessageIcon::Critical);
 }
 
 bool ProgrammingRun::eraseAndProgram()
@@ -373,13 +409,70 @@ bool ProgrammingRun::eraseAndProgram()
     const PartLayout& layout = ops_.partLayout();
     io_.view.showProgressBar();
     status(kStatusErasing);
+    eraseStarted_ = true;
     if (ops_.eraseFlash(layout.pmRangeLow, layout.pmRangeHigh) != 1)
         return fail(QStringLiteral("Erreur effacement"), MessageIcon::Critical);
     status(kStatusProgramming);
     if (ops_.writeProgramMemory(layout.writeBlock, layout.bytesPerAddr, BOOT_CMD_WRITE, s_.workFiles.progmem,
                                 rowCount_, rows_) != 1)
         return fail(QStringLiteral("Write error!"), MessageIcon::Critical);
-    return true;
+    return verifyProgram();
+}
+
+bool ProgrammingRun::verifyProgram()
+{
+    const VerifyOutcome v = ops_.verifyProgramMemory(ops_.partLayout().bytesPerAddr, rows_);
+    if (v.code == 1)
+        return true;
+    // Not what the image says: no run marker, and the run-mode byte keeps
+    // the device in its boot loader.
+    (void)ops_.writeRunModeByte(kRunModeStayInBootLoader);
+    const QString why =
+        v.code == kVerifyMismatch
+            ? QStringLiteral("Verify error at %1: the device holds 0x%2 where the image has 0x%3")
+                  .arg(QString::fromStdString(vantrel::text::hexAddress(v.address)),
+                       QString::fromStdString(hexPad(v.found, 2)), QString::fromStdString(hexPad(v.expected, 2)))
+            : QStringLiteral("Verify error: the rows from %1 could not be read back (%2)")
+                  .arg(QString::fromStdString(vantrel::text::hexAddress(v.address)),
+                       QString::fromStdString(bootlink::bootLinkErrorText(v.code)));
+    return fail(why + QStringLiteral("\r\nThe device stays in its boot loader."), MessageIcon::Critical);
+}
+
+bool ProgrammingRun::refuse(const QString& text, MessageIcon icon)
+{
+    return fail(text + restoreOldFirmware(), icon);
+}
+
+QString ProgrammingRun::restoreOldFirmware()
+{
+    const QString stays = QStringLiteral("\r\nThe device stays in its boot loader: ");
+    if (eraseStarted_)
+        return {};
+    if (!firmwareAnswered_)
+        return stays + QStringLiteral("it was in it before this run.");
+    // Nothing was erased, so the old firmware is whole, as long as the
+    // flash shows it: its entry's GOTO and, on a device of the new kind,
+    // its run marker.
+    if (ops_.bootHandle() <= 0 && ops_.openBootConnection() < 1) {
+        ops_.closeConnection();
+        return stays + QStringLiteral("it cannot be reached.");
+    }
+    const std::int16_t entry = ops_.readConfigByte(kEntryAddress);
+    if (entry < 0)
+        return stays + QStringLiteral("its flash cannot be read (") +
+               QString::fromStdString(bootlink::bootLinkErrorText(entry)) + QStringLiteral(").");
+    bool whole = entry == kGotoOpcode;
+    if (whole && !s_.oldMode && layoutSound_) {
+        const std::int16_t marker = ops_.readRunMarker(ops_.partLayout().bytesPerAddr);
+        whole = marker == 1;
+    }
+    if (!whole)
+        return stays + QStringLiteral("its flash holds no complete application.");
+    const std::int16_t written = ops_.writeRunModeByte(kRunModeConfigured);
+    if (written < 0)
+        return stays + QStringLiteral("its run-mode byte could not be written back (code ") + number(written) +
+               QStringLiteral(").");
+    return QStringLiteral("\r\nNothing was erased: the device starts its old firmware again after a power cycle.");
 }
 
 RunOutcome ProgrammingRun::finish()

@@ -9,9 +9,15 @@
 //
 // The image is read, checked and split into its work files before the
 // device is contacted, so a bad file never takes a device out of its
-// firmware. Every connection is closed on every way out. A request to close
-// the window stops the two loops; a run that talks to the boot loader goes
-// on to its end, so that it never leaves the device half-written.
+// firmware. A run that stops after the firmware went into its boot loader
+// but before anything was erased puts the run-mode byte back, so that the
+// old firmware starts again after a power cycle, and says so. The
+// programmed rows are read back and compared with the image before the
+// run marker is written: "Programming complete." only when the device
+// holds the image. Every connection is closed on every way out. A request
+// to close the window stops the two loops; a run that talks to the boot
+// loader goes on to its end, so that it never leaves the device
+// half-written.
 
 #include "core/services/Clock.h"
 #include "core/services/Prompter.h"
@@ -95,7 +101,13 @@ private:
     void readConfigBits();
     bool writeConfigBytes();
     bool eraseAndProgram();
+    bool verifyProgram();
     RunOutcome finish();
+    // A failure after the bootload command and before the erase: the
+    // message, and what became of the device's old firmware.
+    bool refuse(const QString& text, vantrel::services::MessageIcon icon);
+    QString restoreOldFirmware();
+    QString loadError(const std::string& why) const;
 
     std::array<std::uint8_t, 51> bootloadCommand() const;
     void status(const QString& text);
@@ -112,6 +124,9 @@ private:
     bool running_ = false;
     bool closeRequested_ = false;
     std::int32_t rawHandle_ = 0; // the connection of the bootload command
+    bool firmwareAnswered_ = false; // the running firmware accepted the bootload command
+    bool eraseStarted_ = false;     // the first erase packet went out
+    bool layoutSound_ = false;      // the part's layout was read and checked
 
     QString shownHexPath_;
     std::int32_t rowCount_ = 0;

@@ -29,7 +29,14 @@ std::string bootLinkErrorText(int code)
     return code < 0 ? "boot-loader link failure " + std::to_string(code) : "no failure";
 }
 
-UsbBootLink::UsbBootLink(UsbDeviceLibrary& usb) : usb_(usb) {}
+UsbBootLink::UsbBootLink(UsbDeviceLibrary& usb, SteadyMs now) : usb_(usb), now_(std::move(now))
+{
+    if (!now_)
+        now_ = [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now().time_since_epoch());
+        };
+}
 
 UsbBootLink::~UsbBootLink()
 {
@@ -101,37 +108,63 @@ std::int16_t UsbBootLink::readRawData(std::int32_t handle, std::span<std::uint8_
 std::int16_t UsbBootLink::exchange(Connection& c, BootFrameCommand command, std::span<const std::uint8_t> payload,
                                    std::chrono::milliseconds wait, std::vector<std::uint8_t>& replyPayload)
 {
+    std::int16_t r = kBootNoReply;
+    bool stale = false;
+    for (int i = 0; i < kAttempts; ++i) {
+        r = attempt(c, command, payload, wait, replyPayload);
+        // Only a request that got no reply of its own is sent again: a
+        // refusal or a damaged reply is the boot loader's answer.
+        if (r != kBootNoReply && r != kBootStaleSequence)
+            return r;
+        stale = stale || r == kBootStaleSequence;
+    }
+    return stale ? kBootStaleSequence : r;
+}
+
+std::int16_t UsbBootLink::attempt(Connection& c, BootFrameCommand command, std::span<const std::uint8_t> payload,
+                                  std::chrono::milliseconds wait, std::vector<std::uint8_t>& replyPayload)
+{
     const std::uint8_t sequence = sequence_++;
     if (!usb_.write(c.usb, encodeBootRequest(sequence, command, payload)))
         return kBootWriteFailed;
 
-    std::vector<std::uint8_t> buffer(kBootMaxFrame);
+    const std::chrono::milliseconds deadline = now_() + wait;
+    buffer_.resize(kBootMaxFrame);
     std::size_t got = 0;
-    DecodedBootFrame reply;
-    while (got < buffer.size()) {
-        const std::size_t n = usb_.read(c.usb, std::span(buffer).subspan(got), wait);
-        if (n == 0)
-            return kBootNoReply;
-        got += n;
-        reply = decodeBootReply(std::span<const std::uint8_t>(buffer).first(got));
-        if (reply.error != BootFrameError::Incomplete)
+    bool stale = false;  // a late reply to an earlier request was dropped
+    for (;;) {
+        // Whole frames at the start of what came: late replies are dropped.
+        while (got > 0) {
+            const DecodedBootFrame reply = decodeBootReply(std::span<const std::uint8_t>(buffer_).first(got));
+            if (reply.error == BootFrameError::Incomplete)
+                break;
+            if (reply.error == BootFrameError::BadCrc)
+                return kBootBadCrc;
+            if (reply.error != BootFrameError::None)
+                return kBootBadReply;  // not a reply frame (a wrong start byte, a length beyond any frame)
+            if (reply.sequence != sequence) {
+                stale = true;
+                std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(reply.size),
+                          buffer_.begin() + static_cast<std::ptrdiff_t>(got), buffer_.begin());
+                got -= reply.size;
+                continue;
+            }
+            if (reply.command != static_cast<std::uint8_t>(command))
+                return kBootBadReply;
+            if (reply.status != static_cast<std::uint8_t>(BootReplyStatus::Ok))
+                return bootRefusal(static_cast<BootReplyStatus>(reply.status));
+            replyPayload.assign(reply.payload.begin(), reply.payload.end());
+            return 0;
+        }
+        const std::chrono::milliseconds left = deadline - now_();
+        if (left.count() <= 0 || got == buffer_.size())
             break;
+        const std::size_t n = usb_.read(c.usb, std::span(buffer_).subspan(got), left);
+        if (n == 0)
+            break;
+        got += n;
     }
-    switch (reply.error) {
-    case BootFrameError::None: break;
-    case BootFrameError::BadCrc: return kBootBadCrc;
-    case BootFrameError::Incomplete: return kBootNoReply;
-    case BootFrameError::BadStart:
-    case BootFrameError::TooLong: return kBootBadReply;
-    }
-    if (reply.sequence != sequence)
-        return kBootStaleSequence;
-    if (reply.command != static_cast<std::uint8_t>(command))
-        return kBootBadReply;
-    if (reply.status != static_cast<std::uint8_t>(BootReplyStatus::Ok))
-        return bootRefusal(static_cast<BootReplyStatus>(reply.status));
-    replyPayload.assign(reply.payload.begin(), reply.payload.end());
-    return 0;
+    return stale ? kBootStaleSequence : kBootNoReply;
 }
 
 std::int16_t UsbBootLink::sendGetPacket(std::int32_t handle, std::span<std::uint8_t> packet, std::uint8_t sendLength,

@@ -39,14 +39,29 @@ BootReplyStatus refusalFor(BootOperation op)
 
 } // namespace
 
-BootLoaderCore::BootLoaderCore(const Pic18Part& part, Environment environment, std::uint8_t revision)
+BootLoaderCore::BootLoaderCore(const Pic18Part& part, Environment environment, std::uint8_t revision,
+                               std::optional<std::uint16_t> deviceId)
     : part_(part),
       env_(std::move(environment)),
       revision_(static_cast<std::uint8_t>(revision & 0x1FU)),
       flash_(part.flashSize, 0xFF),
       config_(part.configDefaults.begin(), part.configDefaults.end()),
-      userId_(part.userIdSize, 0xFF)
+      userId_(Pic18Part::kUserIdSize, 0xFF),
+      deviceId_(static_cast<std::uint16_t>(deviceId.value_or(part.deviceId) & 0xFFE0U))
 {
+}
+
+void BootLoaderCore::flush()
+{
+    if (flashDirty_ && env_.save) {
+        env_.save(kFlashFile, flash_);
+        ++saves_;
+    }
+    if (configDirty_ && env_.save) {
+        env_.save(kConfigFile, config_);
+        ++saves_;
+    }
+    flashDirty_ = configDirty_ = false;
 }
 
 bool BootLoaderCore::loadFlash(std::vector<std::uint8_t> flash)
@@ -69,7 +84,7 @@ void BootLoaderCore::loadFactoryImage()
 {
     std::fill(flash_.begin(), flash_.end(), std::uint8_t{0xFF});
     // Boot loader code: any pattern that is not erased flash.
-    for (std::uint32_t a = 0; a < part_.bootBlockEnd; ++a)
+    for (std::uint32_t a = 0; a < part_.bootBlockEnd(); ++a)
         flash_[a] = static_cast<std::uint8_t>((a * 7U + 0x12U) & 0xFFU);
     // Application: GOTO 0x000220 at its entry, then a little code.
     const std::uint8_t entry[] = {0x10, 0xEF, 0x00, 0xF0};
@@ -78,15 +93,13 @@ void BootLoaderCore::loadFactoryImage()
         flash_[a] = static_cast<std::uint8_t>(a & 0xFFU);
     std::fill_n(flash_.begin() + part_.runMarkerRow(), 16, std::uint8_t{0x55});
     config_.assign(part_.configDefaults.begin(), part_.configDefaults.end());
-    if (env_.save) {
-        env_.save(kFlashFile, flash_);
-        env_.save(kConfigFile, config_);
-    }
+    flashDirty_ = configDirty_ = true;
+    flush();
 }
 
 std::uint16_t BootLoaderCore::deviceIdWord() const
 {
-    return static_cast<std::uint16_t>(part_.deviceId | revision_);
+    return static_cast<std::uint16_t>(deviceId_ | revision_);
 }
 
 bool BootLoaderCore::applicationPresent() const
@@ -104,13 +117,13 @@ std::optional<std::uint8_t> BootLoaderCore::readByte(std::uint32_t a) const
 {
     if (a < part_.flashSize)
         return flash_[a];
-    if (a >= part_.userIdBase && a < part_.userIdBase + part_.userIdSize)
-        return userId_[a - part_.userIdBase];
-    if (a >= part_.configBase && a < part_.configBase + config_.size())
-        return config_[a - part_.configBase];
-    if (a == part_.deviceIdAddress)
+    if (a >= Pic18Part::kUserIdBase && a < Pic18Part::kUserIdBase + userId_.size())
+        return userId_[a - Pic18Part::kUserIdBase];
+    if (a >= Pic18Part::kConfigBase && a < Pic18Part::kConfigBase + config_.size())
+        return config_[a - Pic18Part::kConfigBase];
+    if (a == Pic18Part::kDeviceIdAddress)
         return static_cast<std::uint8_t>(deviceIdWord() & 0xFFU);
-    if (a == part_.deviceIdAddress + 1)
+    if (a == Pic18Part::kDeviceIdAddress + 1)
         return static_cast<std::uint8_t>(deviceIdWord() >> 8U);
     return std::nullopt;
 }
@@ -136,10 +149,10 @@ std::optional<BootFaultEffect> BootLoaderCore::faultFor(BootOperation op, std::u
 
 bool BootLoaderCore::touchesBootBlock(std::uint32_t first, std::uint32_t count, const char* what)
 {
-    if (first >= part_.bootBlockEnd || count == 0)
+    if (first >= part_.bootBlockEnd() || count == 0)
         return false;
     std::string line = std::string(what) + " of " + hex6(first) + " (" + std::to_string(count) +
-                       " bytes) refused: the boot block " + hex6(0) + "-" + hex6(part_.bootBlockEnd - 1) +
+                       " bytes) refused: the boot block " + hex6(0) + "-" + hex6(part_.bootBlockEnd() - 1) +
                        " is protected";
     protectedAttempts_.push_back(line);
     if (env_.log)
@@ -159,8 +172,7 @@ BootLoaderCore::Result BootLoaderCore::erase(std::span<const std::uint8_t> p)
         return {BootReplyStatus::Protected, {}};
     std::fill_n(flash_.begin() + start, size, std::uint8_t{0xFF});
     ++erases_;
-    if (env_.save)
-        env_.save(kFlashFile, flash_);
+    flashDirty_ = true;
     return {BootReplyStatus::Ok, {p.begin(), p.end()}};
 }
 
@@ -181,11 +193,10 @@ BootLoaderCore::Result BootLoaderCore::readConfig(std::span<const std::uint8_t> 
 BootLoaderCore::Result BootLoaderCore::writeConfig(std::span<const std::uint8_t> p)
 {
     const std::uint32_t a = packetAddress(p);
-    if (p.size() != 6 || p[1] != 1 || a < part_.configBase || a >= part_.configBase + config_.size())
+    if (p.size() != 6 || p[1] != 1 || a < Pic18Part::kConfigBase || a >= Pic18Part::kConfigBase + config_.size())
         return {BootReplyStatus::BadArgument, {}};
-    config_[a - part_.configBase] = p[5];
-    if (env_.save)
-        env_.save(kConfigFile, config_);
+    config_[a - Pic18Part::kConfigBase] = p[5];
+    configDirty_ = true;
     return {BootReplyStatus::Ok, {p.begin(), p.end()}};
 }
 
@@ -212,20 +223,26 @@ BootLoaderCore::Result BootLoaderCore::write(const BootRecord& record, std::span
     const std::uint32_t n = record.dataLength;
     if (n == 0)
         return {};
-    if (first + n > part_.flashSize || first / part_.writeRow != (first + n - 1) / part_.writeRow)
+    if (first + n > part_.flashSize)
         return {BootReplyStatus::BadArgument, {}};
     const auto a = static_cast<std::uint32_t>(first);
     if (touchesBootBlock(a, n, "write"))
         return {BootReplyStatus::Protected, {}};
-    // Programming can only clear bits; a byte written 0xFF is left alone.
+    // Programmed row by row of the part's write buffer, as many rows as the
+    // bytes cover; bytes of a row that the write does not give stay 0xFF in
+    // the buffer. Programming can only clear bits, so those are left alone.
     bool verified = true;
-    for (std::uint32_t i = 0; i < n; ++i) {
-        flash_[a + i] = static_cast<std::uint8_t>(flash_[a + i] & data[i]);
-        if (data[i] != 0xFF && flash_[a + i] != data[i])
-            verified = false;
+    for (std::uint32_t row = a / part_.writeRow; row <= (a + n - 1) / part_.writeRow; ++row) {
+        const std::uint32_t from = std::max(a, row * part_.writeRow);
+        const std::uint32_t to = std::min(a + n, (row + 1) * part_.writeRow);
+        for (std::uint32_t i = from; i < to; ++i) {
+            const std::uint8_t want = data[i - a];
+            flash_[i] = static_cast<std::uint8_t>(flash_[i] & want);
+            if (want != 0xFF && flash_[i] != want)
+                verified = false;
+        }
     }
-    if (env_.save)
-        env_.save(kFlashFile, flash_);
+    flashDirty_ = true;
     return {verified ? BootReplyStatus::Ok : BootReplyStatus::WriteFailed, {}};
 }
 
@@ -280,6 +297,12 @@ BootLoaderOutcome BootLoaderCore::handle(std::span<const std::uint8_t> bytes)
             op = BootOperation::EepromWrite;
         break;
     }
+
+    // A request of another kind ends the operation before it (the erase of
+    // the program range, the program write): its memory is saved now.
+    if (op != lastOperation_)
+        flush();
+    lastOperation_ = op;
 
     Result result;
     std::optional<BootFaultEffect> fault;

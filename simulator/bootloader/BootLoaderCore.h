@@ -1,14 +1,19 @@
 #pragma once
 
 // The simulated PIC18 boot loader: program flash in erase blocks and write
-// rows, the configuration bytes, the user ID and the device ID word, and
-// the answers to the boot-loader link's frames (platform/bootlink/
-// PROTOCOL.md). A write can only clear bits; an erase sets a whole block
+// rows of its part, the configuration bytes, the user ID and the device ID
+// word, and the answers to the boot-loader link's frames (platform/
+// bootlink/PROTOCOL.md). A write can only clear bits, and is programmed in
+// as many write rows of the part as it covers; an erase sets a whole block
 // to 0xFF; the boot block below the program range is refused and every
 // attempt on it is logged. Faults can be injected per operation.
 //
 // The core knows nothing of the simulated device around it: EEPROM
-// writes, saving the state files and logging go through Environment.
+// writes, saving the state files and logging go through Environment. The
+// flash and the configuration bytes are saved once per operation, not
+// after every packet: when a request of another kind follows a run of
+// erases or writes, and whenever flush() is called (the device's
+// connection closes, it restarts, the simulator stops).
 
 #include "platform/bootlink/BootFrame.h"
 #include "simulator/bootloader/BootLoaderSetup.h"
@@ -41,7 +46,9 @@ public:
         std::function<void(const std::string& line)> log;
     };
 
-    BootLoaderCore(const Pic18Part& part, Environment environment, std::uint8_t revision = kSimulatedRevision);
+    // deviceId: the ID word it reports without the revision bits; the part's own by default.
+    BootLoaderCore(const Pic18Part& part, Environment environment, std::uint8_t revision = kSimulatedRevision,
+                   std::optional<std::uint16_t> deviceId = std::nullopt);
 
     // Takes saved memory; false (memory unchanged) when its size is wrong.
     bool loadFlash(std::vector<std::uint8_t> flash);
@@ -52,6 +59,12 @@ public:
 
     // One write while the boot loader runs.
     [[nodiscard]] BootLoaderOutcome handle(std::span<const std::uint8_t> bytes);
+
+    // Saves the flash and the configuration bytes when they changed since
+    // they were last saved.
+    void flush();
+    // State-file saves made since the core was made (flash.bin, config.bin).
+    [[nodiscard]] unsigned saves() const { return saves_; }
 
     void addFault(const BootFault& fault) { faults_.push_back({fault, 0}); }
     void clearFaults() { faults_.clear(); }
@@ -100,6 +113,11 @@ private:
     std::vector<ActiveFault> faults_;
     std::vector<std::string> protectedAttempts_;
     unsigned erases_ = 0;
+    std::uint16_t deviceId_;
+    bool flashDirty_ = false;
+    bool configDirty_ = false;
+    BootOperation lastOperation_ = BootOperation::Any;
+    unsigned saves_ = 0;
 };
 
 } // namespace vantrel::sim

@@ -1,5 +1,6 @@
 #include "simulator/bootloader/BootLoaderSetup.h"
 
+#include "simulator/bootloader/Pic18Part.h"
 #include "simulator/device/TextNumbers.h"
 
 #include <nlohmann/json.hpp>
@@ -114,6 +115,21 @@ std::string formatBootFault(const BootFault& f)
     return s;
 }
 
+const Pic18Part& BootLoaderSetup::chip() const
+{
+    if (const Pic18Part* p = findPic18Part(part))
+        return *p;
+    if (deviceId)
+        if (const Pic18Part* p = findPic18PartById(*deviceId))
+            return *p;
+    return kPic18F4550;
+}
+
+std::uint16_t BootLoaderSetup::deviceIdWord() const
+{
+    return deviceId.value_or(chip().deviceId);
+}
+
 std::optional<BootLoaderSetup> parseBootLoaderSetup(std::string_view text, std::string& error)
 {
     using nlohmann::json;
@@ -125,7 +141,7 @@ std::optional<BootLoaderSetup> parseBootLoaderSetup(std::string_view text, std::
         return std::nullopt;
     }
     if (!j.is_object()) {
-        error = "must be an object (requiredLoader, runModeAt, revision, faults)";
+        error = "must be an object (part, deviceId, requiredLoader, runModeAt, revision, faults)";
         return std::nullopt;
     }
     BootLoaderSetup s;
@@ -134,8 +150,30 @@ std::optional<BootLoaderSetup> parseBootLoaderSetup(std::string_view text, std::
             return std::nullopt;
         return static_cast<std::uint8_t>(v.get<std::uint64_t>());
     };
+    std::string partNames;
+    for (const Pic18Part& p : kPic18Parts)
+        partNames += (partNames.empty() ? "" : ", ") + std::string(p.name);
     for (const auto& [key, value] : j.items()) {
-        if (key == "requiredLoader") {
+        if (key == "part") {
+            const Pic18Part* p = value.is_string() ? findPic18Part(value.get<std::string>()) : nullptr;
+            if (p == nullptr) {
+                error = "\"part\": must be the name of one of the parts " + partNames;
+                return std::nullopt;
+            }
+            s.part = std::string(p->name);
+        } else if (key == "deviceId") {
+            std::optional<std::uint64_t> id;
+            if (value.is_number_unsigned())
+                id = value.get<std::uint64_t>();
+            else if (value.is_string() && value.get<std::string>().rfind("0x", 0) == 0)
+                id = parseUnsigned(value.get<std::string>(), 0xFFFF);
+            if (!id || *id > 0xFFFF || (*id & 0x1FU) != 0) {
+                error = "\"deviceId\": must be a device ID word without its revision bits (the low 5 bits 0; the "
+                        "revision is \"revision\"), such as 3072 or \"0x0C00\"";
+                return std::nullopt;
+            }
+            s.deviceId = static_cast<std::uint16_t>(*id);
+        } else if (key == "requiredLoader") {
             const auto major = value.is_array() && value.size() == 2 ? byteAt(value[0], 255) : std::nullopt;
             const auto minor = value.is_array() && value.size() == 2 ? byteAt(value[1], 255) : std::nullopt;
             if (!major || !minor) {
@@ -172,9 +210,14 @@ std::optional<BootLoaderSetup> parseBootLoaderSetup(std::string_view text, std::
                 s.faults.push_back(*f);
             }
         } else {
-            error = "unknown key \"" + key + "\" (requiredLoader, runModeAt, revision, faults)";
+            error = "unknown key \"" + key + "\" (part, deviceId, requiredLoader, runModeAt, revision, faults)";
             return std::nullopt;
         }
+    }
+    if (s.part.empty() && s.deviceId && findPic18PartById(*s.deviceId) == nullptr) {
+        error = "\"deviceId\": 0x" + text::hexPad(*s.deviceId, 4) +
+                " is the ID of none of the parts; give \"part\" for the memory it has";
+        return std::nullopt;
     }
     return s;
 }

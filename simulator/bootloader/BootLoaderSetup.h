@@ -3,9 +3,16 @@
 // How a simulated device's bootload path behaves, as the devices file's
 // "bootload" object or a test describes it, and the boot-loader faults:
 //
-//   "bootload": { "requiredLoader": [2, 4], "runModeAt": 255,
-//                 "revision": 7, "faults": ["write,at=5"] }
+//   "bootload": { "part": "PIC18F4620", "requiredLoader": [2, 4],
+//                 "runModeAt": 255, "revision": 7, "faults": ["write,at=5"] }
 //
+// part: the PIC18 that the device carries, by its name in the shipped
+//   Flashwright.INI (Pic18Part.h lists them); PIC18F4550 by default. Its
+//   memory is that part's: flash size, erase block, write row.
+// deviceId: the device ID word without its revision bits (a number, or a
+//   text in hexadecimal after 0x, such as "0x0C00"). Alone, it chooses the
+//   part whose ID it is; with "part", the device reports this ID over that
+//   part's memory (a chip that the parameter file does not know).
 // requiredLoader: the loader version (major, minor) that the firmware asks
 //   for; a bootload command from an older loader is refused. Default 2.4.
 // runModeAt: where the boot loader reads its run-mode byte, 255 or 32767
@@ -53,7 +60,11 @@ struct BootFault {
 [[nodiscard]] std::optional<BootFault> parseBootFault(std::string_view text, std::string& error);
 [[nodiscard]] std::string formatBootFault(const BootFault& fault);
 
+struct Pic18Part;
+
 struct BootLoaderSetup {
+    std::string part;                      // empty: PIC18F4550, or the part of deviceId
+    std::optional<std::uint16_t> deviceId; // reported ID word without its revision bits
     std::uint8_t requiredLoaderMajor = 2;
     std::uint8_t requiredLoaderMinor = 4;
     std::uint16_t runModeAt = 255;
@@ -61,6 +72,11 @@ struct BootLoaderSetup {
     std::vector<BootFault> faults;
 
     friend bool operator==(const BootLoaderSetup&, const BootLoaderSetup&) = default;
+
+    // The part whose memory the boot loader has.
+    [[nodiscard]] const Pic18Part& chip() const;
+    // The device ID word it reports, without the revision bits.
+    [[nodiscard]] std::uint16_t deviceIdWord() const;
 };
 
 // Reads the "bootload" object from its JSON text; nullopt with error set

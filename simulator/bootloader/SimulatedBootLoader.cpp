@@ -40,7 +40,8 @@ void SimulatedBootLoader::init(Device& device)
     env.eepromSize = device.eeprom().size();
     env.save = [d](std::string_view file, std::span<const std::uint8_t> bytes) { d->saveFile(file, bytes); };
     env.log = [d, who](const std::string& line) { d->warn(who + "boot loader: " + line); };
-    core_ = std::make_unique<BootLoaderCore>(kPic18F4550, std::move(env), setup.revision);
+    const Pic18Part& chip = setup.chip();
+    core_ = std::make_unique<BootLoaderCore>(chip, std::move(env), setup.revision, setup.deviceIdWord());
 
     auto flash = device.loadFile(kFlashFile);
     auto config = device.loadFile(kConfigFile);
@@ -48,11 +49,11 @@ void SimulatedBootLoader::init(Device& device)
         core_->loadFactoryImage();  // a device as it leaves production
     } else {
         if (!core_->loadFlash(std::move(*flash)))
-            device.warn(who + std::string(kFlashFile) + " is not " + std::to_string(kPic18F4550.flashSize) +
-                 " bytes; the flash starts erased");
+            device.warn(who + std::string(kFlashFile) + " is not " + std::to_string(chip.flashSize) + " bytes (the flash of a " +
+                        std::string(chip.name) + "); the flash starts erased");
         if (config && !core_->loadConfig(std::move(*config)))
-            device.warn(who + std::string(kConfigFile) + " is not " + std::to_string(kPic18F4550.configDefaults.size()) +
-                 " bytes; the configuration bytes start at their defaults");
+            device.warn(who + std::string(kConfigFile) + " is not " + std::to_string(chip.configDefaults.size()) +
+                        " bytes; the configuration bytes start at their defaults");
     }
     for (const BootFault& f : setup.faults)
         core_->addFault(f);
@@ -82,9 +83,17 @@ void SimulatedBootLoader::saveState(Device& device)
     device.saveFile(kStateFile, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+void SimulatedBootLoader::flush(Device& device)
+{
+    if (core_)
+        core_->flush();
+    (void)device;
+}
+
 DeviceMode SimulatedBootLoader::startMode(Device& device)
 {
     init(device);
+    core_->flush();
     const BootLoaderSetup& setup = device.bootLoadSetup();
     if (!runsFirmware(device.eepromByte(setup.runModeAt), setup.runModeAt != 255, *core_))
         return DeviceMode::BootLoader;

@@ -31,6 +31,8 @@ public:
     DeviceMode startMode(Device& device) override;
     void onFirmwareRawWrite(Device& device, std::span<const std::uint8_t> bytes) override;
     void onWrite(Device& device, std::span<const std::uint8_t> bytes) override;
+    // Saves the flash and configuration bytes that changed since their last save.
+    void flush(Device& device) override;
 
     // The memory and faults of device's boot loader.
     BootLoaderCore& core(Device& device);

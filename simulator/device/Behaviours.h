@@ -69,6 +69,11 @@ public:
 
     // A write while the device is in its boot loader.
     virtual void onWrite(Device& device, std::span<const std::uint8_t> bytes);
+
+    // Saves what the behaviour keeps unsaved. Called when the last
+    // connection of a client to the device closes and when the simulator
+    // stops (the behaviour saves before a start itself).
+    virtual void flush(Device& device);
 };
 
 // Acknowledges each request with its command code and seven zero bytes.

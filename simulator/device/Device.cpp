@@ -93,6 +93,7 @@ void ProgramHandler::onStart(Device&) {}
 DeviceMode BootLoader::startMode(Device&) { return DeviceMode::Firmware; }
 void BootLoader::onFirmwareRawWrite(Device&, std::span<const std::uint8_t>) {}
 void BootLoader::onWrite(Device&, std::span<const std::uint8_t>) {}
+void BootLoader::flush(Device&) {}
 
 std::optional<std::vector<std::uint8_t>> AcknowledgingProgramHandler::handle(Device&,
                                                                              std::span<const std::uint8_t, 16> request)
@@ -105,6 +106,12 @@ std::optional<std::vector<std::uint8_t>> AcknowledgingProgramHandler::handle(Dev
 Device::Device(TimeSource& time, const StateStore& store, WarningSink warn)
     : time_(time), store_(store), warn_(std::move(warn))
 {
+}
+
+Device::~Device()
+{
+    if (bootLoader_)
+        bootLoader_->flush(*this);
 }
 
 std::unique_ptr<Device> Device::create(const DeviceSetup& setup, TimeSource& time, const StateStore& store,

@@ -53,6 +53,10 @@ public:
     // Returns nullptr with error set when the saved state cannot be used.
     static std::unique_ptr<Device> create(const DeviceSetup& setup, TimeSource& time, const StateStore& store,
                                           const Behaviours& behaviours, WarningSink warn, std::string& error);
+    // Lets the boot-loader behaviour save what it has not saved yet.
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
 
     [[nodiscard]] std::int32_t uniqueId() const { return identity_.uniqueId; }
     [[nodiscard]] const DeviceIdentity& identity() const { return identity_; }

@@ -131,7 +131,19 @@ SessionId Simulator::openSession()
     return id;
 }
 
-void Simulator::closeSession(SessionId session) { sessions_.erase(session); }
+void Simulator::closeSession(SessionId session)
+{
+    const auto it = sessions_.find(session);
+    if (it == sessions_.end())
+        return;
+    std::set<std::int32_t> used;
+    for (const auto& [handle, info] : it->second.handles)
+        used.insert(info.deviceId);
+    sessions_.erase(it);
+    for (std::int32_t id : used)
+        if (Slot* target = slot(id))
+            target->device->bootLoader().flush(*target->device);
+}
 
 UsbHandle Simulator::open(SessionId session, std::int32_t uniqueId)
 {
@@ -248,8 +260,13 @@ void Simulator::close(SessionId session, UsbHandle handle)
     s.handles.erase(h);
     const bool stillOpen =
         std::any_of(s.handles.begin(), s.handles.end(), [&](const auto& entry) { return entry.second.deviceId == id; });
-    if (!stillOpen)
+    if (!stillOpen) {
         s.replies.erase(id);
+        // The client is done with the device for now: what its last
+        // operation changed is saved.
+        if (Slot* target = slot(id))
+            target->device->bootLoader().flush(*target->device);
+    }
 }
 
 void Simulator::tick()

@@ -132,8 +132,8 @@ TEST_F(RunTest, FailureAtTheEraseOrAtARowLeavesTheBootLoaderForASecondRun)
         {"erase",
          {BootOperation::Erase, 1, 1, std::nullopt, BootFaultEffect::Refuse},
          QStringLiteral("Erreur effacement")},
-        {"erase, device silent",
-         {BootOperation::Erase, 40, 1, std::nullopt, BootFaultEffect::NoReply},
+        {"erase, device silent twice",
+         {BootOperation::Erase, 40, 2, std::nullopt, BootFaultEffect::NoReply},
          QStringLiteral("Erreur effacement")},
         {"row 5", {BootOperation::Write, 5, 1, std::nullopt, BootFaultEffect::Refuse}, QStringLiteral("Write error!")},
         {"row 100, bad reply",
@@ -158,7 +158,7 @@ TEST_F(RunTest, FailureAtTheEraseOrAtARowLeavesTheBootLoaderForASecondRun)
     }
 }
 
-TEST_F(RunTest, BadImageIsRefusedBeforeTheDeviceIsContacted)
+TEST_F(RunTest, BadImageIsRefusedWithItsReasonBeforeTheDeviceIsContacted)
 {
     std::string corrupt = test::firmwareImage().text;
     corrupt[20] = corrupt[20] == '0' ? '1' : '0'; // one digit of the first record
@@ -166,63 +166,42 @@ TEST_F(RunTest, BadImageIsRefusedBeforeTheDeviceIsContacted)
     noEnd.resize(noEnd.find(test::kHexEnd));
     const std::string configOnly = test::hexRecord(0, 4, {0x00, 0x30}) + "\r\n" + test::hexRecord(0, 0, {0x00, 0x0C}) +
                                    "\r\n" + test::kHexEnd + "\r\n";
+    // A second record over the image's code with other bytes (two images
+    // joined into one file): no flash can hold both, whatever the part.
+    const std::string joined = test::firmwareImage().text;
+    const std::string twoValues = test::hexRecord(0x0404, 0, {0xA1, 0xA2}) + "\r\n" + joined;
     struct Case {
         const char* name;
         std::optional<std::string> text; // nothing: the file does not exist
+        std::string why;                 // the second line of the message
     };
-    const Case cases[] = {{"checksum", corrupt},
-                          {"no end record", noEnd},
-                          {"no program row", configOnly},
-                          {"empty", std::string()},
-                          {"missing", std::nullopt}};
+    const std::string path = (folder / "Fw dir/Vantrel_V2.70.hex").string();
+    const Case cases[] = {
+        {"checksum", corrupt, "line 1: the checksum does not match the record"},
+        {"no end record", noEnd, "the file ends at line 68 without an end-of-file record"},
+        {"no program row", configOnly, "the image holds no program-memory data"},
+        {"empty", std::string(), "the file is empty"},
+        {"missing", std::nullopt, path + ": No such file or directory"},
+        {"two values for one address", twoValues,
+         "The image gives two values for 0x000404 (0xA1 and 0x" +
+             hexPad(test::firmwareImage().program.at(0x0404), 2) + ")"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prompter.clearShown();
-        const std::string path = (folder / "bad/Vantrel_V2.70.hex").string();
-        std::filesystem::create_directories(folder / "bad");
+        std::filesystem::create_directories(folder / "Fw dir");
         std::filesystem::remove(path);
         if (c.text)
             test::writeAll(path, *c.text);
 
         EXPECT_EQ(runLoader(vantrelLine(path)), RunOutcome::Failed);
-        const QString shownPath = QString::fromStdString(path).toUpper();
-        EXPECT_EQ(shown(),
-                  std::vector<Box>{box(QStringLiteral("Error loading file: ") + shownPath, MessageIcon::Critical)});
+        // The path as given: upper-cased, it would name another file.
+        EXPECT_EQ(shown(), std::vector<Box>{box(QString::fromStdString("Error loading file: " + path + "\r\n" + c.why),
+                                                MessageIcon::Critical)});
         EXPECT_EQ(view.statuses, std::vector<QString>{Run::kStatusLoading});
         EXPECT_EQ(counting->calls, 0) << "the device must not be contacted";
         EXPECT_EQ(sim->device().mode(), DeviceMode::Firmware);
     }
-}
-
-TEST_F(RunTest, ImageOutsideTheProgramRangeIsRefusedBeforeAnythingIsWritten)
-{
-    const std::string path = writeImage(test::firmwareImage(0x0100, 0x0400).text);
-    EXPECT_EQ(runLoader(vantrelLine(path)), RunOutcome::Failed);
-    ASSERT_EQ(shown().size(), 1U);
-    EXPECT_EQ(shown()[0].first, QStringLiteral("Error loading file: ") + QString::fromStdString(path).toUpper() +
-                                    QStringLiteral("\r\nThe image holds data at 0x000100, outside the program range "
-                                                   "0x000200 to 0x007FFF (pmrangelow, pmrangehigh)"));
-    EXPECT_EQ(memory().erases(), 0U);
-    EXPECT_TRUE(counting->eepromWrites.empty());
-}
-
-TEST_F(RunTest, ImageThatContradictsItselfIsRefusedBeforeTheErase)
-{
-    // A second record over the image's code with other bytes (two images
-    // joined into one file): flash cannot hold both.
-    const std::string joined = test::firmwareImage().text;
-    const std::string path =
-        writeImage(test::hexRecord(0x0404, 0, {0xA1, 0xA2}) + "\r\n" + joined.substr(0, joined.rfind(test::kHexEnd)) +
-                   test::kHexEnd + "\r\n");
-    EXPECT_EQ(runLoader(vantrelLine(path)), RunOutcome::Failed);
-    ASSERT_EQ(shown().size(), 1U);
-    EXPECT_EQ(shown()[0].first, QStringLiteral("Error loading file: ") + QString::fromStdString(path).toUpper() +
-                                    QStringLiteral("\r\nThe image gives two values for 0x000404 (0xA1 and 0x")
-                                        .append(QString::fromStdString(
-                                            hexPad(test::firmwareImage().program.at(0x0404), 2)))
-                                        .append(QStringLiteral(")")));
-    EXPECT_EQ(memory().erases(), 0U);
-    EXPECT_TRUE(counting->eepromWrites.empty());
 
     // The same bytes given twice are one image.
     prompter.clearShown();
@@ -257,52 +236,74 @@ TEST_F(RunTest, IdentifyOnlyOfAPartThatTheListLacks)
     EXPECT_EQ(counting->eepromWrites, runMode);
 }
 
-TEST_F(RunTest, IdentificationRefusesPartsThatTheDeviceMayNotCarry)
+const QString kRestored =
+    QStringLiteral("\r\nNothing was erased: the device starts its old firmware again after a power cycle.");
+
+TEST_F(RunTest, RefusalAfterTheBootloadCommandLetsTheOldFirmwareStartAgain)
 {
     struct Case {
         const char* name;
         std::string device;
         std::vector<std::pair<std::string, std::string>> replaced;
-        Box box; // "{ini}" stands for the parameter file's path
+        std::string image;
+        Box box; // "{ini}" stands for the parameter file's path, "{hex}" for the image's
+        std::optional<BootFault> fault = std::nullopt;
     };
+    const std::string good = test::firmwareImage().text;
     const std::vector<Case> cases = {
-        {"not in the device list",
-         "vantrel",
-         {{"144=PIC18F4550", ""}},
+        {"not in the device list", "vantrel", {{"144=PIC18F4550", ""}}, good,
          box(QStringLiteral("Device code 90 Rev 7 not defined"), MessageIcon::Exclamation)},
-        {"only part of a name in TARGET",
-         "substring",
-         {},
+        {"only part of a name in TARGET", "substring", {}, good,
          box(QStringLiteral("PIC18F45501,XPIC18F4550,PIC18F455:PIC18F4550 not defined for this hardware"),
              MessageIcon::None)},
-        {"part without its layout",
-         "vantrel",
-         {{"pmrangehigh=7FFF", ""}},
+        {"part without its layout", "vantrel", {{"pmrangehigh=7FFF", ""}}, good,
          box(QStringLiteral("{ini}: section [PIC18F4550] has no value for key pmrangehigh"), MessageIcon::Critical)},
-        {"layout value out of range",
-         "vantrel",
-         {{"eraseblock=64", "eraseblock=0"}},
+        {"layout value out of range", "vantrel", {{"eraseblock=64", "eraseblock=0"}}, good,
          box(QStringLiteral("{ini}, line 75: key eraseblock of section [PIC18F4550] is \"0\", not a "
                             "number from 1 to 255"),
              MessageIcon::Critical)},
-        {"layout that the erase cannot work with",
-         "vantrel",
-         {{"pmrangelow=200", "pmrangelow=210"}},
+        {"layout that the erase cannot work with", "vantrel", {{"pmrangelow=200", "pmrangelow=210"}}, good,
          box(QStringLiteral("{ini}, section [PIC18F4550]: The part's pmrangelow 0x000210 does not start an "
                             "erase block of 64 bytes (eraseblock)"),
              MessageIcon::Critical)},
+        {"run-marker row outside the range", "vantrel",
+         {{"pmrangehigh=7FFF", "pmrangehigh=7FF7"}, {"eraseblock=64", "eraseblock=8"}}, good,
+         box(QStringLiteral("{ini}, section [PIC18F4550]: The part's run-marker row 0x007FF0 to 0x007FFF (the last "
+                            "16-byte row of pmrangehigh) does not lie whole inside the program range 0x000200 to "
+                            "0x007FF7"),
+             MessageIcon::Critical)},
+        {"image below the program range", "vantrel", {}, test::firmwareImage(0x0100, 0x0400).text,
+         box(QStringLiteral("Error loading file: {hex}\r\nThe image holds data at 0x000100, outside the program range "
+                            "0x000200 to 0x007FFF (pmrangelow, pmrangehigh)"),
+             MessageIcon::Critical)},
+        {"image in the run-marker row", "vantrel", {}, test::firmwareImage(0x7FC0, 0x8000).text,
+         box(QStringLiteral("Error loading file: {hex}\r\nThe image holds data at 0x007FF0, in the run-marker row "
+                            "0x007FF0 to 0x007FFF at the top of the program range"),
+             MessageIcon::Critical)},
+        {"configuration byte refused", "duvrel", {}, good,
+         box(QStringLiteral("Error programming CONFIG bits, code -22/ 1"), MessageIcon::Critical),
+         BootFault{BootOperation::ConfigWrite, 1, 4, std::nullopt, BootFaultEffect::Refuse}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         folder = test::ProgramFolder({}, c.replaced);
         freshDevice();
-        const std::string path = writeImage(test::firmwareImage().text);
+        if (c.fault)
+            memory().addFault(*c.fault);
+        const std::string path = writeImage(c.image);
         EXPECT_EQ(runLoader("usbid=1;device=" + c.device + ";prg=" + path), RunOutcome::Failed);
         Box expected = c.box;
         expected.first.replace(QStringLiteral("{ini}"), QString::fromStdString((folder / "Flashwright.INI").string()));
+        expected.first.replace(QStringLiteral("{hex}"), QString::fromStdString(path));
+        expected.first += kRestored;
         EXPECT_EQ(shown(), std::vector<Box>{expected});
         EXPECT_EQ(memory().erases(), 0U);
-        EXPECT_TRUE(counting->configWrites.empty());
+        const std::vector<std::pair<std::uint32_t, std::uint8_t>> restored{{0xFF, 0x55}};
+        EXPECT_EQ(counting->eepromWrites, restored);
+        // After a power cycle the old firmware answers with its old version.
+        powerCycle();
+        EXPECT_EQ(sim->device().mode(), DeviceMode::Firmware);
+        EXPECT_EQ(firmwareVersion(), (std::vector<std::uint8_t>{2, 71}));
     }
     // A TARGET longer than 49 characters is read whole: its last name is found.
     makeDevice(deviceSetup());
@@ -310,6 +311,36 @@ TEST_F(RunTest, IdentificationRefusesPartsThatTheDeviceMayNotCarry)
     folder = test::ProgramFolder();
     EXPECT_EQ(runLoader("usbid=1;device=longtarget;prg=" + writeImage(test::firmwareImage().text)),
               RunOutcome::Completed);
+}
+
+TEST_F(RunTest, RefusalLeavesInItsBootLoaderADeviceThatWasThereBefore)
+{
+    // A device left in its boot loader by an earlier run does not answer
+    // the bootload command: its flash may hold half an image.
+    folder = test::ProgramFolder({}, {{"144=PIC18F4550", ""}});
+    sim->enterBootLoader();
+    EXPECT_EQ(runLoader("usbid=1;device=vantrel;prg=" + writeImage(test::firmwareImage().text)), RunOutcome::Failed);
+    EXPECT_EQ(shown(), std::vector<Box>{box(QStringLiteral("Device code 90 Rev 7 not defined\r\nThe device stays in "
+                                                          "its boot loader: it was in it before this run."),
+                                            MessageIcon::Exclamation)});
+    EXPECT_TRUE(counting->eepromWrites.empty());
+
+    // One whose flash has lost its application stays there too.
+    freshDevice();
+    vantrel::platform::BootPacket erase{3, 1, 0x00, 0x02, 0x00};
+    sim->enterBootLoader();
+    {
+        vantrel::platform::UsbBootLink direct(*sim->usb);
+        const auto h = direct.openPIC(1, 0, 150);
+        ASSERT_EQ(direct.sendGetPacket(h, erase, 5, 255, 5), 5);
+        direct.closePIC(h);
+    }
+    sim->device().enterMode(DeviceMode::Firmware); // as if its firmware still ran from RAM
+    EXPECT_EQ(runLoader("usbid=1;device=vantrel;prg=" + writeImage(test::firmwareImage().text)), RunOutcome::Failed);
+    EXPECT_EQ(shown(), std::vector<Box>{box(QStringLiteral("Device code 90 Rev 7 not defined\r\nThe device stays in "
+                                                          "its boot loader: its flash holds no complete application."),
+                                            MessageIcon::Exclamation)});
+    EXPECT_TRUE(counting->eepromWrites.empty());
 }
 
 TEST_F(RunTest, ConfigurationBytesOfTheDevicesTable)
@@ -378,7 +409,7 @@ TEST_F(RunTest, FailedConfigurationWriteStopsBeforeTheErase)
         memory().addFault(c.fault);
         const std::string path = writeImage(test::firmwareImage().text);
         EXPECT_EQ(runLoader("usbid=1;device=" + std::string(c.device) + ";prg=" + path), RunOutcome::Failed);
-        EXPECT_EQ(shown(), std::vector<Box>{box(c.message, MessageIcon::Critical)});
+        EXPECT_EQ(shown(), std::vector<Box>{box(c.message + kRestored, MessageIcon::Critical)});
         EXPECT_EQ(counting->configWrites.size(), c.attempts);
         EXPECT_EQ(memory().erases(), 0U);
         EXPECT_EQ(view.statuses.back(), Run::kStatusConfig);
@@ -411,7 +442,7 @@ TEST_F(RunTest, FailedLastWritesAreReported)
          {BootOperation::EepromWrite, 1, 1, std::nullopt, BootFaultEffect::Refuse},
          QStringLiteral("Error writing the run-mode byte, code -20")},
         {"application entry unreadable",
-         {BootOperation::ConfigRead, 1, 1, 0x000201, BootFaultEffect::NoReply},
+         {BootOperation::ConfigRead, 1, 2, 0x000201, BootFaultEffect::NoReply},
          QStringLiteral("Communication error")},
     };
     const std::string path = writeImage(test::firmwareImage().text);
@@ -440,7 +471,9 @@ TEST_F(RunTest, ConnectionFailures)
             sim->simulator->vanish(1);
     });
     EXPECT_EQ(runLoader("usbid=1;device=vantrel;prg=" + path), RunOutcome::Failed);
-    EXPECT_EQ(shown(), std::vector<Box>{box(QStringLiteral("USB connection impossible"), MessageIcon::Critical)});
+    EXPECT_EQ(shown(), std::vector<Box>{box(QStringLiteral("USB connection impossible\r\nThe device stays in its boot "
+                                                          "loader: it cannot be reached."),
+                                            MessageIcon::Critical)});
 }
 
 TEST_F(RunTest, ClosingTheWindowDoesNotAbandonTheProgramming)
@@ -536,8 +569,9 @@ TEST_F(RunTest, OpenDialogWhenNoFileIsGiven)
     test::writeAll(bad, "# not a HEX file\r\n");
     dialog.answer = QString::fromStdString(bad);
     EXPECT_EQ(runLoader("usbid=1;device=vantrel"), RunOutcome::Failed);
-    EXPECT_EQ(shown(),
-              std::vector<Box>{box(QStringLiteral("Error loading file: ") + dialog.answer, MessageIcon::Critical)});
+    EXPECT_EQ(shown(), std::vector<Box>{box(QStringLiteral("Error loading file: ") + dialog.answer +
+                                                QStringLiteral("\r\nline 1: the line is not an Intel HEX record"),
+                                            MessageIcon::Critical)});
 
     prompter.clearShown();
     dialog.answer = QString::fromStdString(writeImage(test::firmwareImage().text));

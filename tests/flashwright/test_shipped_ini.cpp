@@ -1,7 +1,8 @@
 // The parameter file that ships with Flashwright: every device of the usage
 // text can be loaded, every part that a TARGET names is in DEVICELIST with
-// a layout the run can work with, and the simulated device's part has the
-// layout of the simulated chip, its program range above the boot loader.
+// a layout the run can work with, and every part has the layout of the
+// simulator's table of the parts' datasheets, its program range above the
+// boot loader.
 
 #include "loader/bootops/PartLayout.h"
 #include "loader/run/LoadStep.h"
@@ -71,19 +72,39 @@ TEST_F(ShippedIni, EveryDeviceOfTheUsageTextLoadsAndItsPartsAreKnown)
     }
 }
 
-TEST_F(ShippedIni, TheSimulatedPartHasTheSimulatedChipsLayout)
+TEST_F(ShippedIni, EveryPartHasItsDatasheetLayout)
 {
-    const auto& chip = vantrel::sim::kPic18F4550;
-    EXPECT_EQ(ini.getIniValue("DEVICELIST", std::to_string(chip.deviceId >> 5U)), chip.name);
-    EXPECT_NE(ini.getIniValue("VANTREL", "TARGET").find(chip.name), std::string::npos);
-    const PartLayout layout = layoutOf(chip.name);
-    EXPECT_EQ(layout.pmRangeLow, static_cast<std::int32_t>(chip.programLow()));
-    EXPECT_EQ(layout.pmRangeLow, 0x000200) << "the application's entry";
-    EXPECT_EQ(layout.pmRangeHigh, static_cast<std::int32_t>(chip.programHigh()));
-    EXPECT_EQ(layout.eraseBlock, chip.eraseBlock);
-    EXPECT_EQ(layout.writeBlock, chip.writeRow);
-    EXPECT_EQ(layout.bytesPerAddr, 1);
-    EXPECT_EQ(runMarkerRow(layout), chip.runMarkerRow());
+    // DEVICELIST names every part of the simulator's table, under its
+    // device ID without the revision bits, and no other.
+    std::set<std::string> listed;
+    for (int key = 0; key < 2048; ++key)
+        if (const std::string part = ini.getIniValue("DEVICELIST", std::to_string(key)); !part.empty())
+            listed.insert(part);
+    EXPECT_EQ(listed.size(), vantrel::sim::kPic18Parts.size());
+    using B = ParameterFile::Base;
+    for (const vantrel::sim::Pic18Part& chip : vantrel::sim::kPic18Parts) {
+        const std::string name(chip.name);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ini.getIniValue("DEVICELIST", std::to_string(chip.deviceId >> 5U)), name);
+        const PartLayout layout = layoutOf(name);
+        EXPECT_EQ(layout.pmRangeLow, static_cast<std::int32_t>(chip.programLow())) << "the application's entry";
+        EXPECT_EQ(layout.pmRangeHigh, static_cast<std::int32_t>(chip.programHigh()));
+        EXPECT_EQ(layout.eraseBlock, chip.eraseBlock);
+        EXPECT_EQ(layout.writeBlock, chip.writeRow);
+        EXPECT_EQ(layout.bytesPerAddr, 1);
+        EXPECT_EQ(runMarkerRow(layout), chip.runMarkerRow());
+        EXPECT_EQ(number(name, "eerangelow", B::Hexadecimal), 0);
+        EXPECT_EQ(number(name, "eerangehigh", B::Hexadecimal), chip.eepromSize - 1);
+        EXPECT_EQ(number(name, "usrrangelow", B::Hexadecimal), vantrel::sim::Pic18Part::kUserIdBase);
+        EXPECT_EQ(number(name, "usrrangehigh", B::Hexadecimal),
+                  vantrel::sim::Pic18Part::kUserIdBase + vantrel::sim::Pic18Part::kUserIdSize - 1);
+        EXPECT_EQ(number(name, "cfgrangelow", B::Hexadecimal), vantrel::sim::Pic18Part::kConfigBase);
+        EXPECT_EQ(number(name, "cfgrangehigh", B::Hexadecimal),
+                  vantrel::sim::Pic18Part::kConfigBase + chip.configDefaults.size() - 1);
+    }
+    // The part that Vantrel's devices carry, and PELLAM12-24's own.
+    EXPECT_TRUE(ini.getIniValue("VANTREL", "TARGET").find("PIC18F4550") != std::string::npos);
+    EXPECT_TRUE(ini.getIniValue("PELLAM12-24", "TARGET").find("PIC18F67K22") != std::string::npos);
 }
 
 } // namespace

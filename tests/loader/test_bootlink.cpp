@@ -10,6 +10,7 @@ namespace flashwright {
 namespace {
 
 using namespace vantrel::platform;
+using namespace std::chrono_literals;
 using test::Bytes;
 using test::ScriptedUsb;
 
@@ -62,7 +63,8 @@ TEST_F(BootLinkTest, RepliesThatMustFailNeverReachThePacket)
     };
     const std::vector<Case> cases = {
         {"a bad CRC", {badCrc}, kBootBadCrc},
-        {"a stale sequence number", {reply(0xFF, BootFrameCommand::Packet, {3, 1, 0, 8, 0})}, kBootStaleSequence},
+        {"only a reply to another request", {reply(0xFF, BootFrameCommand::Packet, {3, 1, 0, 8, 0})},
+         kBootStaleSequence},
         {"the reply to another frame command", {reply(0, BootFrameCommand::Read, {3, 1, 0, 8, 0})}, kBootBadReply},
         {"a request echoed back", {kEraseRequest}, kBootBadReply},
         {"a wrong start byte", {wrongStart}, kBootBadReply},
@@ -83,6 +85,55 @@ TEST_F(BootLinkTest, RepliesThatMustFailNeverReachThePacket)
         EXPECT_EQ(code, c.code) << bootLinkErrorText(code);
         EXPECT_EQ(packet, (BootPacket{3, 1, 0x00, 0x08, 0x00, 0xAA}));
     }
+}
+
+TEST_F(BootLinkTest, RequestWithoutItsReplyIsSentOnceMore)
+{
+    // No reply, then a late reply to the first request and the reply to
+    // the second: the late one is dropped by its sequence number.
+    int written = 0;
+    usb.responder = [&](const Bytes& w) {
+        if (++written == 1)
+            return std::vector<Bytes>{};
+        return std::vector<Bytes>{reply(0, BootFrameCommand::Packet, {3, 1, 0, 8, 0xEE}),
+                                  reply(w[1], BootFrameCommand::Packet, {3, 1, 0, 8, 0})};
+    };
+    BootPacket packet{};
+    EXPECT_EQ(erase(packet), 5);
+    EXPECT_EQ(packet, (BootPacket{3, 1, 0x00, 0x08, 0x00}));
+    ASSERT_EQ(usb.writes.size(), 2U);
+    EXPECT_EQ(usb.writes[1][1], 1) << "sent again under the next sequence number";
+    // The next exchange is not disturbed.
+    usb.responder = [](const Bytes& w) { return std::vector<Bytes>{reply(w[1], BootFrameCommand::Packet, {3, 1})}; };
+    EXPECT_EQ(erase(packet), 2);
+    EXPECT_EQ(usb.writes.size(), 3U);
+
+    // A refusal or a damaged reply is an answer: not sent again.
+    for (const Bytes& answer : {reply(3, BootFrameCommand::Packet, {}, BootReplyStatus::EraseFailed),
+                                [] {
+                                    Bytes r = reply(3, BootFrameCommand::Packet, {3, 1});
+                                    r.back() ^= 1;
+                                    return r;
+                                }()}) {
+        usb.writes.clear();
+        usb.responder = [&](const Bytes&) { return std::vector<Bytes>{answer}; };
+        EXPECT_LT(erase(packet), 0);
+        EXPECT_EQ(usb.writes.size(), 1U);
+    }
+}
+
+TEST(BootLink, EachExchangeHasOneDeadlineForItsWholeReply)
+{
+    // Every read takes 100 ms of the link's clock: the second piece of a
+    // reply is waited for only as long as the exchange has left.
+    ScriptedUsb usb;
+    UsbBootLink link(usb, [&] { return std::chrono::milliseconds(100 * static_cast<int>(usb.readTimeouts.size())); });
+    const auto h = link.openPIC(1, 0, 150);
+    usb.replies.push_back(Bytes(kEraseReply.begin(), kEraseReply.begin() + 4));
+    usb.replies.push_back(Bytes(kEraseReply.begin() + 4, kEraseReply.end()));
+    BootPacket packet{3, 1, 0x00, 0x08, 0x00};
+    EXPECT_EQ(link.sendGetPacket(h, packet, 5, 255, 1), 5);
+    EXPECT_EQ(usb.readTimeouts, (std::vector<std::chrono::milliseconds>{150ms, 50ms}));
 }
 
 TEST_F(BootLinkTest, ReplyArrivingInPiecesIsReassembled)

@@ -336,39 +336,48 @@ TEST_F(BootOpsTest, DeviceIdAndBytesReadBack)
 
 TEST_F(BootOpsTest, BadCrcAndStaleSequenceAreFailuresNeverData)
 {
+    // A damaged reply fails at once; a request without a reply of its own
+    // (lost, or answered with another's sequence number) is sent once more,
+    // so it fails only when that happens twice in a row.
     struct Case {
         const char* name;
         BootOperation op;
         BootFaultEffect effect;
+        unsigned at, times;
         std::function<int()> run;
         int expected;
+        std::size_t erasePackets = 0;  // sent before the erase stopped
     };
+    auto erase = [&] { return ops.eraseFlash(kPart.pmRangeLow, kPart.pmRangeHigh); };
     const std::vector<Case> cases = {
-        {"device ID, bad CRC", BootOperation::Read, BootFaultEffect::BadCrc, [&] { return ops.readDeviceId(); }, -1},
-        {"device ID, stale", BootOperation::Read, BootFaultEffect::StaleSequence, [&] { return ops.readDeviceId(); }, -1},
-        {"configuration read, bad CRC", BootOperation::ConfigRead, BootFaultEffect::BadCrc,
+        {"device ID, bad CRC", BootOperation::Read, BootFaultEffect::BadCrc, 1, 1, [&] { return ops.readDeviceId(); },
+         -1},
+        {"device ID, stale twice", BootOperation::Read, BootFaultEffect::StaleSequence, 1, 2,
+         [&] { return ops.readDeviceId(); }, -1},
+        {"device ID, stale once", BootOperation::Read, BootFaultEffect::StaleSequence, 1, 1,
+         [&] { return ops.readDeviceId(); }, 0x1207},
+        {"configuration read, bad CRC", BootOperation::ConfigRead, BootFaultEffect::BadCrc, 1, 1,
          [&] { return ops.readConfigByte(0x000201); }, kBootBadCrc},
-        {"configuration read, stale", BootOperation::ConfigRead, BootFaultEffect::StaleSequence,
+        {"configuration read, stale twice", BootOperation::ConfigRead, BootFaultEffect::StaleSequence, 1, 2,
          [&] { return ops.readConfigByte(0x000201); }, kBootStaleSequence},
-        {"erase, bad CRC", BootOperation::Erase, BootFaultEffect::BadCrc,
-         [&] { return ops.eraseFlash(kPart.pmRangeLow, kPart.pmRangeHigh); }, kBootBadCrc},
-        {"erase, stale at the 3rd packet", BootOperation::Erase, BootFaultEffect::StaleSequence,
-         [&] { return ops.eraseFlash(kPart.pmRangeLow, kPart.pmRangeHigh); }, kBootStaleSequence},
-        {"run marker, bad CRC", BootOperation::Write, BootFaultEffect::BadCrc,
+        {"erase, bad CRC", BootOperation::Erase, BootFaultEffect::BadCrc, 1, 1, erase, kBootBadCrc, 1},
+        {"erase, stale twice at the 3rd packet", BootOperation::Erase, BootFaultEffect::StaleSequence, 3, 2, erase,
+         kBootStaleSequence, 4},
+        {"run marker, bad CRC", BootOperation::Write, BootFaultEffect::BadCrc, 1, 1,
          [&] { return ops.writeRunMarker(32, 1, BOOT_CMD_WRITE); }, kBootBadCrc},
-        {"run-mode byte, stale", BootOperation::EepromWrite, BootFaultEffect::StaleSequence,
+        {"run-mode byte, stale twice", BootOperation::EepromWrite, BootFaultEffect::StaleSequence, 1, 2,
          [&] { return ops.writeRunModeByte(0); }, kBootStaleSequence},
-        {"erase, no reply", BootOperation::Erase, BootFaultEffect::NoReply,
-         [&] { return ops.eraseFlash(kPart.pmRangeLow, kPart.pmRangeHigh); }, kBootNoReply},
+        {"erase, no reply twice", BootOperation::Erase, BootFaultEffect::NoReply, 1, 2, erase, kBootNoReply, 2},
+        {"erase, no reply once", BootOperation::Erase, BootFaultEffect::NoReply, 10, 1, erase, 1,
+         (kPart.pmRangeHigh + 1 - kPart.pmRangeLow) / 64 + 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         sim.recording->writes.clear();
-        const unsigned at = std::string(c.name).find("3rd") != std::string::npos ? 3 : 1;
-        fault(c.op, c.effect, at);
+        sim.core().addFault(BootFault{c.op, c.at, c.times, std::nullopt, c.effect});
         EXPECT_EQ(c.run(), c.expected);
-        if (c.op == BootOperation::Erase) {
-            EXPECT_EQ(sim.recording->writes.size(), at);  // stopped at the failed packet
+        if (c.erasePackets != 0) {
+            EXPECT_EQ(sim.recording->writes.size(), c.erasePackets);
         }
         sim.core().clearFaults();
     }
@@ -377,7 +386,8 @@ TEST_F(BootOpsTest, BadCrcAndStaleSequenceAreFailuresNeverData)
 TEST_F(BootOpsTest, DeviceThatDropsOffDuringTheEraseFails)
 {
     fault(BootOperation::Erase, BootFaultEffect::Disconnect, 10);
-    EXPECT_EQ(ops.eraseFlash(kPart.pmRangeLow, kPart.pmRangeHigh), kBootNoReply);
+    // No reply, and the request sent once more cannot reach the device.
+    EXPECT_EQ(ops.eraseFlash(kPart.pmRangeLow, kPart.pmRangeHigh), kBootWriteFailed);
     EXPECT_EQ(ops.readDeviceId(), -1);
 }
 

@@ -263,7 +263,8 @@ TEST(BootloadState, DisconnectFaultTakesTheDeviceOffTheBus)
     const auto h = link.openPIC(1, 0, 150);
     BootPacket p{3, 1, 0x00, 0x10, 0x00};
     EXPECT_EQ(link.sendGetPacket(h, p, 5, 255, 5), 5);
-    EXPECT_EQ(link.sendGetPacket(h, p, 5, 255, 5), kBootNoReply);
+    // No reply, and the request sent once more does not reach the device.
+    EXPECT_EQ(link.sendGetPacket(h, p, 5, 255, 5), kBootWriteFailed);
     EXPECT_FALSE(sim.simulator->present(1));
     EXPECT_EQ(link.openPIC(1, 0, 150), kBootNoDevice);
 }

@@ -52,9 +52,11 @@ TEST_F(SimBootLoaderTest, WriteCanOnlyClearBits)
     EXPECT_EQ(sim.core().flash()[0x1011], 0x34);
 }
 
-TEST_F(SimBootLoaderTest, WriteStaysInOneRowAndOutOfTheBootBlock)
+TEST_F(SimBootLoaderTest, WriteStaysInTheFlashAndOutOfTheBootBlock)
 {
-    EXPECT_EQ(write(0x1010, std::vector<std::uint8_t>(32, 0)), bootRefusal(BootReplyStatus::BadArgument));
+    ASSERT_EQ(erase(0x7FC0), 5);
+    EXPECT_EQ(write(0x7FF0, std::vector<std::uint8_t>(32, 0)), bootRefusal(BootReplyStatus::BadArgument));
+    EXPECT_EQ(sim.core().flash()[0x7FF0], 0xFF) << "nothing of a refused write is programmed";
     EXPECT_EQ(write(0x0100, std::vector<std::uint8_t>(16, 0)), bootRefusal(BootReplyStatus::Protected));
     EXPECT_EQ(sim.core().protectedAttempts().size(), 1U);
     EXPECT_EQ(link.writePIC(h, BootRecord{2, 1, 0x1000, 32, 0}, std::vector<std::uint8_t>{0}),
