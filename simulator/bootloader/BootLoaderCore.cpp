@@ -325,10 +325,18 @@ BootLoaderOutcome BootLoaderCore::handle(std::span<const std::uint8_t> bytes)
             break;
         case BootOperation::Write:
         case BootOperation::EepromWrite:
-            if (data.size() != record.dataLength)
+            if (data.size() != record.dataLength) {
                 result.status = BootReplyStatus::BadArgument;
-            else
+            } else if (op == BootOperation::Write && is(BootFaultEffect::Corrupt) && !data.empty()) {
+                // Flash that does not hold what it was given: the first byte
+                // lands with its lowest bit wrong, and the write says it is done.
+                std::vector<std::uint8_t> wrong(data.begin(), data.end());
+                wrong[0] ^= 0x01;
+                result = write(record, wrong);
+                result.status = BootReplyStatus::Ok;
+            } else {
                 result = op == BootOperation::Write ? write(record, data) : writeEeprom(record, data);
+            }
             break;
         case BootOperation::Any: result.status = BootReplyStatus::UnknownCommand; break;
         }

@@ -27,6 +27,7 @@ constexpr Named kEffects[] = {
     {"bad-crc", static_cast<int>(BootFaultEffect::BadCrc)},
     {"stale", static_cast<int>(BootFaultEffect::StaleSequence)},
     {"disconnect", static_cast<int>(BootFaultEffect::Disconnect)},
+    {"corrupt", static_cast<int>(BootFaultEffect::Corrupt)},
 };
 
 template <std::size_t N>
@@ -75,7 +76,7 @@ std::optional<BootFault> parseBootFault(std::string_view text, std::string& erro
             const auto e = lookup(kEffects, value);
             if (!e) {
                 error = "unknown boot-loader fault effect \"" + std::string(value) +
-                        "\" (refuse, no-reply, bad-crc, stale, disconnect)";
+                        "\" (refuse, no-reply, bad-crc, stale, disconnect, corrupt)";
                 return std::nullopt;
             }
             f.effect = static_cast<BootFaultEffect>(*e);

@@ -36,6 +36,7 @@ enum class BootFaultEffect {
     BadCrc,         // done, but the reply's CRC is damaged
     StaleSequence,  // done, but the reply carries the previous sequence number
     Disconnect,     // the device drops off the USB before doing it
+    Corrupt,        // a write, done and reported done, whose first byte lands with its lowest bit wrong
 };
 
 // A fault hits the at-th operation of its kind counted from when it was
@@ -54,7 +55,7 @@ struct BootFault {
 // Text form, for the command line and the devices file:
 //   OPERATION[,at=K][,times=N][,addr=A][,effect=EFFECT]
 //   OPERATION: any | read | erase | write | eeprom | config-read | config
-//   EFFECT:    refuse | no-reply | bad-crc | stale | disconnect
+//   EFFECT:    refuse | no-reply | bad-crc | stale | disconnect | corrupt
 // For instance "write,at=5" (the 5th row write fails once) or
 // "config,times=3" (the next three configuration writes fail).
 [[nodiscard]] std::optional<BootFault> parseBootFault(std::string_view text, std::string& error);

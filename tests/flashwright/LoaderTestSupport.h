@@ -54,8 +54,13 @@ class ProgramFolder {
 public:
     explicit ProgramFolder(const std::string& appended = {},
                            const std::vector<std::pair<std::string, std::string>>& replaced = {})
+        : ProgramFolder(testParameterText(), appended, replaced)
     {
-        std::string text = testParameterText();
+    }
+    // The same from another parameter file's text (the shipped one).
+    ProgramFolder(std::string text, const std::string& appended,
+                  const std::vector<std::pair<std::string, std::string>>& replaced)
+    {
         for (const auto& [from, to] : replaced) {
             const auto at = text.find(from);
             if (at != std::string::npos)

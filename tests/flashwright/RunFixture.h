@@ -166,7 +166,8 @@ protected:
         }
         counting.reset();
         link.reset();
-        sim = std::make_unique<SimulatedDevice>(setup);
+        sim.reset(); // the device before saves its state before the next one reads it
+        sim = std::make_unique<SimulatedDevice>(setup, stateFolder);
         link = std::make_unique<vantrel::platform::UsbBootLink>(*sim->recording);
         counting = std::make_unique<CountingLink>(*link);
         clock.setOnAdvance([this](std::chrono::milliseconds d) { sim->time.advance(d); });
@@ -231,6 +232,7 @@ protected:
     vantrel::sim::BootLoaderCore& memory() const { return sim->core(); }
 
     ProgramFolder folder;
+    std::filesystem::path stateFolder; // where the device keeps its state files; none when empty
     std::unique_ptr<SimulatedDevice> sim;
     std::unique_ptr<vantrel::platform::UsbBootLink> link;
     std::unique_ptr<CountingLink> counting;
