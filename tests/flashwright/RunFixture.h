@@ -86,8 +86,25 @@ public:
     std::int16_t readRawData(std::int32_t h, std::span<std::uint8_t> buffer, std::uint8_t& length) override
     {
         ++calls;
-        return inner_.readRawData(h, buffer, length);
+        if (rawPiece == 0)
+            return inner_.readRawData(h, buffer, length);
+        // What the device sends, handed out rawPiece bytes at a time.
+        if (rawPending.empty()) {
+            std::array<std::uint8_t, 257> all{};
+            std::uint8_t n = length;
+            const auto got = inner_.readRawData(h, all, n);
+            if (got <= 0)
+                return got;
+            rawPending.assign(all.begin(), all.begin() + got);
+        }
+        const std::size_t n = std::min({rawPiece, rawPending.size(), std::size_t{length}, buffer.size()});
+        std::copy_n(rawPending.begin(), n, buffer.begin());
+        rawPending.erase(rawPending.begin(), rawPending.begin() + static_cast<std::ptrdiff_t>(n));
+        length = static_cast<std::uint8_t>(n);
+        return static_cast<std::int16_t>(n);
     }
+    std::size_t rawPiece = 0; // when set, raw replies come in pieces of this many bytes
+    std::vector<std::uint8_t> rawPending;
     std::int16_t sendGetPacket(std::int32_t h, std::span<std::uint8_t> packet, std::uint8_t sendLength,
                                std::uint8_t maxReply, std::uint8_t waitFactor) override
     {

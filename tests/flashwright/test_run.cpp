@@ -100,14 +100,16 @@ TEST_F(RunTest, RefusalOfTheBootloadCommandShowsTheDevicesVersions)
     struct Case {
         vantrel::sim::FirmwareVersion firmware;
         const char* current;
+        std::size_t pieces; // the refusal arrives in pieces of this many bytes (0: whole)
     };
-    for (const Case& c : {Case{{2, 14, 0}, "2.14"}, Case{{2, 7, 0}, "2.07"}}) {
-        SCOPED_TRACE(c.current);
+    for (const Case& c : {Case{{2, 14, 0}, "2.14", 0}, Case{{2, 7, 0}, "2.07", 0}, Case{{2, 14, 0}, "2.14", 3}}) {
+        SCOPED_TRACE(std::string(c.current) + " in pieces of " + std::to_string(c.pieces));
         auto setup = deviceSetup();
         setup.firmware = c.firmware;
         setup.bootload.requiredLoaderMajor = 2;
         setup.bootload.requiredLoaderMinor = 5;
         makeDevice(setup);
+        counting->rawPiece = c.pieces;
         prompter.clearShown();
         const std::string path = writeImage(test::firmwareImage().text);
 
@@ -459,6 +461,18 @@ TEST_F(RunTest, ConnectionFailures)
     EXPECT_EQ(shown(),
               std::vector<Box>{box(QStringLiteral("Cannot connect. Please check the USB cable"), MessageIcon::None)});
 
+    // The bootload command cannot be sent: the device keeps its firmware.
+    prompter.clearShown();
+    vantrel::sim::FaultSpec failWrite;
+    failWrite.kind = vantrel::sim::FaultKind::FailedWrite;
+    failWrite.trigger = vantrel::sim::FaultTrigger::Next;
+    failWrite.count = 1;
+    sim->simulator->faults().add(failWrite);
+    EXPECT_EQ(runLoader("usbid=1;device=vantrel;prg=" + path), RunOutcome::Failed);
+    EXPECT_EQ(shown(),
+              std::vector<Box>{box(QStringLiteral("Cannot connect. Please check the USB cable"), MessageIcon::None)});
+    EXPECT_EQ(sim->device().mode(), DeviceMode::Firmware);
+
     prompter.clearShown();
     EXPECT_EQ(runLoader("usbid=9;device=vantrel;boot"), RunOutcome::Failed);
     EXPECT_EQ(shown(), std::vector<Box>{
@@ -474,6 +488,80 @@ TEST_F(RunTest, ConnectionFailures)
     EXPECT_EQ(shown(), std::vector<Box>{box(QStringLiteral("USB connection impossible\r\nThe device stays in its boot "
                                                           "loader: it cannot be reached."),
                                             MessageIcon::Critical)});
+}
+
+TEST_F(RunTest, FlashThatDoesNotHoldTheImageIsNeverReportedAsComplete)
+{
+    // The tenth row (0x000290) lands with a wrong bit and is reported done.
+    const test::Image image = test::firmwareImage();
+    memory().addFault({BootOperation::Write, 10, 1, std::nullopt, BootFaultEffect::Corrupt});
+    EXPECT_EQ(runLoader(vantrelLine(writeImage(image.text))), RunOutcome::Failed);
+    const std::uint8_t want = image.program.at(0x0290);
+    const QString text =
+        QStringLiteral("Verify error at 0x000290: the device holds 0x%1 where the image has 0x%2\r\n"
+                       "The device stays in its boot loader.")
+            .arg(QString::fromStdString(hexPad(want ^ 1U, 2)), QString::fromStdString(hexPad(want, 2)));
+    EXPECT_EQ(shown(), std::vector<Box>{box(text, MessageIcon::Critical)});
+    EXPECT_FALSE(memory().runMarkerPresent());
+    const std::vector<std::pair<std::uint32_t, std::uint8_t>> stay{{0xFF, 0xFF}, {0x7FFF, 0xFF}};
+    EXPECT_EQ(counting->eepromWrites, stay);
+    powerCycle();
+    EXPECT_EQ(sim->device().mode(), DeviceMode::BootLoader);
+}
+
+TEST_F(RunTest, LateReplyInTheMiddleOfTheWriteAndTheRunGoesOn)
+{
+    // One row's reply comes 200 ms late, after its exchange gave up: the row
+    // is sent again and the late reply is dropped by its sequence number.
+    const test::Image image = test::firmwareImage();
+    int passes = 0;
+    clock.setEventHook([&] {
+        if (!view.statuses.empty() && view.statuses.back() == Run::kStatusProgramming && ++passes == 60) {
+            vantrel::sim::FaultSpec late;
+            late.kind = vantrel::sim::FaultKind::Delay;
+            late.trigger = vantrel::sim::FaultTrigger::Next;
+            late.count = 1;
+            late.duration = 200ms;
+            sim->simulator->faults().add(late);
+        }
+    });
+    EXPECT_EQ(runLoader(vantrelLine(writeImage(image.text))), RunOutcome::Completed);
+    clock.setEventHook({});
+    EXPECT_GT(passes, 60);
+    EXPECT_EQ(shown(), std::vector<Box>{kComplete});
+    expectProgrammed(image);
+    std::size_t rowWrites = 0;
+    for (const auto& frame : sim->recording->writes) {
+        const auto d = vantrel::platform::decodeBootRequest(frame);
+        rowWrites += d.error == vantrel::platform::BootFrameError::None && d.command == 0x57 && d.payload[0] == 2;
+    }
+    EXPECT_EQ(rowWrites, image.program.size() / 16 + 1 + 1) << "every row, the run marker, and one row again";
+    powerCycle();
+    EXPECT_EQ(firmwareVersion(), (std::vector<std::uint8_t>{2, 70}));
+}
+
+TEST_F(RunTest, DeviceThatVanishesDuringTheWriteAndComesBackIsFinishedByASecondRun)
+{
+    const test::Image image = test::firmwareImage();
+    const std::string path = writeImage(image.text);
+    int passes = 0;
+    clock.setEventHook([&] {
+        if (!view.statuses.empty() && view.statuses.back() == Run::kStatusProgramming && ++passes == 40)
+            sim->simulator->vanish(1);
+    });
+    EXPECT_EQ(runLoader(vantrelLine(path)), RunOutcome::Failed);
+    clock.setEventHook({});
+    EXPECT_EQ(shown(), std::vector<Box>{box(QStringLiteral("Write error!"), MessageIcon::Critical)});
+
+    // Plugged in again, it is still in its boot loader.
+    ASSERT_TRUE(sim->simulator->appear(1));
+    EXPECT_EQ(sim->device().mode(), DeviceMode::BootLoader);
+    prompter.clearShown();
+    EXPECT_EQ(runLoader(vantrelLine(path)), RunOutcome::Completed);
+    EXPECT_EQ(shown(), std::vector<Box>{kComplete});
+    expectProgrammed(image);
+    powerCycle();
+    EXPECT_EQ(firmwareVersion(), (std::vector<std::uint8_t>{2, 70}));
 }
 
 TEST_F(RunTest, ClosingTheWindowDoesNotAbandonTheProgramming)

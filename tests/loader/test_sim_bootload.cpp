@@ -283,7 +283,28 @@ TEST(BootloadState, DevicesFileReadsTheBootloadObject)
     ASSERT_EQ(b.faults.size(), 2U);
     EXPECT_EQ(b.faults[1].times, 3U);
 
-    for (const char* bad : {R"({"runModeAt": 100})", R"({"faults": ["flash"]})", R"({"speed": 1})"}) {
+    // The part, by its name or by its device ID; an ID over another part's memory.
+    struct Chosen {
+        const char* bootload;
+        const char* part;
+        std::uint16_t idWord;
+    };
+    for (const Chosen& c : {Chosen{R"({"part": "PIC18F67K22"})", "PIC18F67K22", 0x5180},
+                            Chosen{R"({"deviceId": 3072})", "PIC18F4620", 0x0C00},
+                            Chosen{R"({"deviceId": "0x5440"})", "PIC18F26K22", 0x5440},
+                            Chosen{R"({"part": "PIC18F4550", "deviceId": "0x1E00"})", "PIC18F4550", 0x1E00},
+                            Chosen{R"({})", "PIC18F4550", 0x1200}}) {
+        SCOPED_TRACE(c.bootload);
+        const auto r = vantrel::sim::parseDevicesFile(
+            std::string(R"({"devices": [{"uniqueId": 5, "bootload": )") + c.bootload + "}]}", "devices.json");
+        ASSERT_TRUE(r.error.empty()) << r.error;
+        EXPECT_EQ(r.devices.at(0).bootload.chip().name, c.part);
+        EXPECT_EQ(r.devices.at(0).bootload.deviceIdWord(), c.idWord);
+    }
+
+    for (const char* bad : {R"({"runModeAt": 100})", R"({"faults": ["flash"]})", R"({"speed": 1})",
+                            R"({"part": "PIC16F84"})", R"({"deviceId": "0x1207"})", R"({"deviceId": "0x1E00"})",
+                            R"({"deviceId": 70000})"}) {
         const auto r = vantrel::sim::parseDevicesFile(
             std::string(R"({"devices": [{"uniqueId": 5, "bootload": )") + bad + "}]}", "devices.json");
         EXPECT_NE(r.error.find("devices.json: device 1 (uniqueId 5): key \"bootload\": "), std::string::npos)
