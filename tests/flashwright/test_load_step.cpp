@@ -238,6 +238,15 @@ TEST(LoadStep, MissingParameterFileComesFirst)
                           empty.path());
     EXPECT_FALSE(r.settings);
     EXPECT_EQ(r.boxes, std::vector<Box>{critical("Parameter file Flashwright.INI missing")});
+
+    // A folder of that name is there but cannot be read: it is named with why.
+    std::filesystem::create_directory(empty / "Flashwright.INI");
+    const Loaded folder = load("usbid=1;device=vantrel", empty.path());
+    EXPECT_FALSE(folder.settings);
+    const Box named{QString::fromStdString("Parameter file Flashwright.INI missing\r\n" +
+                                           (empty / "Flashwright.INI").string() + ": is a folder, not a file"),
+                    MessageIcon::Critical};
+    EXPECT_EQ(folder.boxes, std::vector<Box>{named});
 }
 
 TEST(LoadStep, WorkFilesMustBeNamedAndApart)

@@ -61,6 +61,68 @@ TEST(ProfileFile, FindsKeysWithoutRegardToCaseAndTrimsValues)
     EXPECT_TRUE(f.hasSection("OPEN")); // a section line without its "]"
 }
 
+// UTF-16 text with its byte-order mark, from ASCII and Latin-1 text.
+std::string utf16(std::string_view text, bool bigEndian)
+{
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        out += bigEndian ? std::string{'\0', static_cast<char>(u)} : std::string{static_cast<char>(u), '\0'};
+    }
+    return out;
+}
+
+TEST(ProfileFile, ReadsFilesAsTheProfileServiceDoes)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* key;
+        std::optional<std::string> value;
+        std::size_t line = 0;
+    };
+    const Case cases[] = {
+        {"double quotes", "[S]\r\nCMDLEN=\"9\"\r\n", "CMDLEN", "9", 2},
+        {"single quotes", "[S]\r\nCMDLEN='9'\r\n", "CMDLEN", "9", 2},
+        {"quotes keep what they enclose", "[S]\r\nCONFIG =  \"  a b  \"  \r\n", "CONFIG", "  a b  ", 2},
+        {"only the outer pair", "[S]\r\nV=\"a\"b\"\r\n", "V", "a\"b", 2},
+        {"an empty pair", "[S]\r\nV=\"\"\r\n", "V", "", 2},
+        {"quotes that do not match", "[S]\r\nV=\"9'\r\n", "V", "\"9'", 2},
+        {"a lone quote", "[S]\r\nV=\"\r\n", "V", "\"", 2},
+        {"a quote inside", "[S]\r\nV=C:\\fw\\\"a\".hex\r\n", "V", "C:\\fw\\\"a\".hex", 2},
+        {"lines ended by a lone CR", "[S]\rA=1\rB=2\r", "B", "2", 3},
+        {"line ends of every kind", "[S]\r\nA=1\rB=2\nC=3", "C", "3", 4},
+        {"UTF-16, little-endian", utf16("[S]\r\nPATH=caf\xE9\r\n", false), "PATH", "caf\xC3\xA9", 2},
+        {"UTF-16, big-endian", utf16("[S]\rB=2\r", true), "B", "2", 2},
+        {"a UTF-8 byte-order mark", "\xEF\xBB\xBF[S]\nA=1\n", "A", "1", 2},
+        {"a Ctrl-Z after the last value", "[S]\r\nCMDVAL=23\x1A", "CMDVAL", "23", 2},
+        {"a Ctrl-Z after the last line", "[S]\r\nCMDVAL=23\r\n\x1A", "CMDVAL", "23", 2},
+        {"nothing after a Ctrl-Z", "[S]\r\nA=1\r\n\x1A\r\nB=2\r\n", "B", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto v = ProfileFile::parse(c.text).find("S", c.key);
+        ASSERT_EQ(v.has_value(), c.value.has_value());
+        if (v) {
+            EXPECT_EQ(v->value, *c.value);
+            EXPECT_EQ(v->line, c.line);
+        }
+    }
+}
+
+TEST(ProfileFile, AFolderOrADeviceIsNamedNotReadAsAnEmptyFile)
+{
+    flashwright::test::TempDir dir;
+    std::filesystem::create_directory(dir / "Flashwright.INI");
+    for (const auto& [path, why] : {std::pair{dir / "Flashwright.INI", std::string(": is a folder, not a file")},
+                                    std::pair{std::filesystem::path("/dev/zero"), std::string(": is a device, not a file")}}) {
+        SCOPED_TRACE(path.string());
+        const ProfileLoad load = loadProfileFile(path);
+        EXPECT_FALSE(load.file);
+        EXPECT_EQ(load.error, path.string() + why);
+    }
+}
+
 TEST(ProfileFile, ReadsTheFileAnewAndGivesTheDefaultWhenItCannotBeRead)
 {
     flashwright::test::TempDir dir;

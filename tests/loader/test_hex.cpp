@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <initializer_list>
 #include <vector>
 
@@ -156,6 +159,11 @@ TEST(HexCheck, ReturnCodes)
         {"blank and whitespace-only lines are skipped", file({"", good, " \t ", "", kEnd}), kHexValid, 0, ""},
         {"an indented record is read", file({"  \t" + good, " " + kEnd + " "}), kHexValid, 0, ""},
         {"lines after the end record are not read", file({kEnd, "# not hex", ":zz"}), kHexValid, 0, ""},
+        {"a Ctrl-Z right after the end record", good + "\r\n" + kEnd + "\x1A", kHexValid, 0, ""},
+        {"a Ctrl-Z on a line after it", file({good, kEnd}) + "\x1A", kHexValid, 0, ""},
+        {"blanks after the end record", file({good, kEnd + " \t "}), kHexValid, 0, ""},
+        {"a Ctrl-Z before the end record ends the file", file({good}) + "\x1A" + file({kEnd}), kHexNoEnd, 1,
+         "end-of-file"},
         {"255 data bytes", file({rec(0x0000, 0, bytes(0, 255)), kEnd}), kHexValid, 0, ""},
         {"empty file", "", kHexEmpty, 0, "empty"},
         {"last line a data record", file({good}), kHexNoEnd, 1, "end-of-file"},
@@ -197,13 +205,35 @@ TEST(HexFile, RelativePathIsTakenFromTheProgramFolderWithoutChangingTheWorkingFo
     EXPECT_EQ(checkHexFile("fw.hex", dir.path()).code, kHexValid);
 }
 
-TEST(HexFile, MissingFileIsUnreadableAndNamed)
+TEST(HexFile, OnlyARegularFileOfBoundedSizeIsRead)
 {
     TempDir dir;
-    const auto r = checkHexFile("absent.hex", dir.path());
-    EXPECT_EQ(r.code, kHexUnreadable);
-    EXPECT_NE(r.description.find((dir / "absent.hex").string()), std::string::npos) << r.description;
-    EXPECT_EQ(checkHexFile(dir.path(), {}).code, kHexUnreadable);  // a folder is not a file
+    writeAll(dir / "fw.hex", file({rec(0x0200, 0, {0x12, 0xEF}), kEnd}));
+    std::filesystem::create_symlink(dir / "fw.hex", dir / "link.hex");
+    ASSERT_EQ(::mkfifo((dir / "fifo.hex").c_str(), 0600), 0);
+    {
+        std::ofstream big(dir / "big.hex", std::ios::binary);
+    }
+    std::filesystem::resize_file(dir / "big.hex", kMaxHexFileSize + 1);  // sparse: nothing is written
+    struct Case {
+        std::filesystem::path path;
+        std::int16_t code;
+        std::string inDescription;
+    };
+    const Case cases[] = {
+        {dir / "link.hex", kHexValid, ""},
+        {dir / "absent.hex", kHexUnreadable, (dir / "absent.hex").string() + ": No such file or directory"},
+        {dir.path(), kHexUnreadable, dir.path().string() + ": is a folder, not a file"},
+        {dir / "fifo.hex", kHexUnreadable, ": is a FIFO, not a file"},  // never waits for a writer
+        {"/dev/zero", kHexUnreadable, "/dev/zero: is a device, not a file"},  // never read without end
+        {dir / "big.hex", kHexUnreadable, std::to_string(kMaxHexFileSize + 1) + " bytes, more than the"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        const auto r = checkHexFile(c.path, {});
+        EXPECT_EQ(r.code, c.code) << r.description;
+        EXPECT_NE(r.description.find(c.inDescription), std::string::npos) << r.description;
+    }
 }
 
 TEST(HexFile, RefusedFileTouchesNoWorkFile)
