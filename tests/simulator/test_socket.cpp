@@ -122,15 +122,26 @@ TEST_F(SocketTest, FaultsAndPowerCyclesAreScriptedByControlMessages)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(exchange(usb, 1, request({protocol::CMD_VERSION}), 11, 100ms).empty());
     EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms) << "the read waited for its time-out";
-    EXPECT_EQ(exchange(usb, 1, request({protocol::CMD_VERSION}), 11).size(), 11U);
+    EXPECT_EQ(exchange(usb, 1, request({protocol::CMD_VERSION}), 11, 10s).size(), 11U);
 
+    // Waits that end on the event itself, with bounds far beyond it, so
+    // that a loaded machine cannot make them fail.
     ASSERT_TRUE(usb.control("fault delay=150,next=1")->ok);
-    EXPECT_EQ(exchange(usb, 1, request({protocol::CMD_VERSION}), 11, 500ms).size(), 11U);
+    const auto delayed = std::chrono::steady_clock::now();
+    EXPECT_EQ(exchange(usb, 1, request({protocol::CMD_VERSION}), 11, 10s).size(), 11U);
+    // (The simulator counts in whole milliseconds: allow for its rounding.)
+    EXPECT_GE(std::chrono::steady_clock::now() - delayed, 140ms) << "the reply came no sooner than its delay";
 
+    // After a power cycle the device is silent for its restart time, then
+    // answers: the first answer comes no sooner than 300 ms after the
+    // power cycle was asked for.
+    const auto cycled = std::chrono::steady_clock::now();
     ASSERT_TRUE(usb.control("power-cycle 1")->ok);
-    EXPECT_TRUE(exchange(usb, 1, request({protocol::CMD_VERSION}), 11, 50ms).empty());
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(exchange(usb, 1, request({protocol::CMD_VERSION}), 11).size(), 11U);
+    Bytes reply;
+    while (reply.empty() && std::chrono::steady_clock::now() - cycled < 20s)
+        reply = exchange(usb, 1, request({protocol::CMD_VERSION}), 11, 50ms);
+    EXPECT_EQ(reply.size(), 11U);
+    EXPECT_GE(std::chrono::steady_clock::now() - cycled, 290ms) << "silent while it restarts";
 
     answer = usb.control("power-cycle 77");
     ASSERT_TRUE(answer);
