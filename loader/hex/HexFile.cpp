@@ -2,6 +2,7 @@
 
 #include "platform/text/TextFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -55,12 +56,14 @@ ConversionResult convertHexText(std::string_view text, const std::filesystem::pa
                                 const WorkFileNames& names)
 {
     ConversionResult out;
-    out.check = checkHexText(text);
+    WorkFileTexts rows;
+    // The program-memory lines are made from the decoded rows as they are
+    // written, a block at a time, rather than held whole beside them.
+    out.check = checkAndSplitHexText(text, rows, false);
     if (out.check.code != kHexValid) {
         out.result = out.check.code;
         return out;
     }
-    WorkFileTexts rows = splitHexText(text);
 
     struct Target {
         const std::string* name;
@@ -89,11 +92,25 @@ ConversionResult convertHexText(std::string_view text, const std::filesystem::pa
     }
     // Rows go out program memory first, then user ID, configuration and
     // EEPROM, the order in which their write steps are numbered.
+    auto put = [](std::FILE* f, const std::string& bytes) {
+        errno = 0;
+        return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    };
+    {
+        constexpr std::size_t kRowsAtOnce = 1024;
+        std::string block;
+        block.reserve(kRowsAtOnce * 57);
+        const std::span<const ProgramRow> all(rows.programRows);
+        for (std::size_t at = 0; at < all.size(); at += kRowsAtOnce) {
+            block.clear();
+            appendProgramRows(block, all.subspan(at, std::min(kRowsAtOnce, all.size() - at)));
+            if (!put(targets[0].file.get(), block))
+                return fail(errno, targets[0].write);
+        }
+    }
     for (std::size_t i : {0U, 2U, 3U, 1U}) {
         Target& t = targets[i];
-        errno = 0;
-        const std::size_t n = std::fwrite(t.text->data(), 1, t.text->size(), t.file.get());
-        if (n != t.text->size())
+        if (!put(t.file.get(), *t.text))
             return fail(errno, t.write);
         std::FILE* f = t.file.release();
         if (std::fclose(f) != 0)

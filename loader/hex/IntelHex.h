@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,16 @@ struct WorkFileTexts {
 // offset within 64 KiB) records; records sharing a row give one line each.
 // The text must have passed checkHexText.
 [[nodiscard]] WorkFileTexts splitHexText(std::string_view checkedText);
+
+// Both in one walk over the text: the check's result and, when the text is
+// valid, its work-file rows in out (out is left empty otherwise). Without
+// progmemText, out.progmem stays empty: its lines are those of
+// out.programRows, which appendProgramRows writes out.
+[[nodiscard]] HexCheckResult checkAndSplitHexText(std::string_view text, WorkFileTexts& out,
+                                                  bool progmemText = true);
+
+// The program-memory work-file lines of rows (row line and CR LF each).
+void appendProgramRows(std::string& out, std::span<const ProgramRow> rows);
 
 // Formats one row line (55 characters, no line end): the address in six
 // digits, a blank, then each byte in two digits followed by a blank.

@@ -63,7 +63,9 @@ TextFileResult readTextFile(const std::filesystem::path& path, std::size_t maxSi
         return tooLarge(static_cast<std::uint64_t>(st.st_size));
 
     TextFileResult r;
-    r.text.resize(static_cast<std::size_t>(st.st_size));
+    // One byte more than the file holds, so that the read which finds its
+    // end needs no larger buffer (growing would copy the whole text).
+    r.text.resize(static_cast<std::size_t>(st.st_size) + 1);
     std::size_t got = 0;
     for (;;) {
         // A file that grows while it is read is read up to one byte past the

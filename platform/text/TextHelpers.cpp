@@ -20,12 +20,16 @@ std::string hexPad(std::uint64_t value, int width)
 
 std::string hexAddress(std::uint64_t address)
 {
-    return "0x" + hexPad(address, 6);
+    std::string out = "0x";
+    out += hexPad(address, 6);
+    return out;
 }
 
 std::string hexByte(std::uint8_t value)
 {
-    return "0x" + hexPad(value, 2);
+    std::string out = "0x";
+    out += hexPad(value, 2);
+    return out;
 }
 
 } // namespace vantrel::text

@@ -156,6 +156,10 @@ TEST(HexCheck, ReturnCodes)
         {"valid without a final line end", good + "\r\n" + kEnd, kHexValid, 0, ""},
         {"lower-case digits", file({":10000000000102030405060708090a0b0c0d0e0f78", ":00000001ff"}), kHexValid, 0, ""},
         {"LF line ends", good + "\n" + kEnd + "\n", kHexValid, 0, ""},
+        {"lone CR line ends", good + "\r" + good + "\r" + kEnd + "\r", kHexValid, 0, ""},
+        {"CR LF, LF and lone CR mixed", good + "\r\n" + good + "\n" + good + "\r" + kEnd, kHexValid, 0, ""},
+        {"lines counted across mixed line ends", good + "\r" + good + "\n\r\n# comment\r" + kEnd, kHexBadLine, 4,
+         "line 4"},
         {"blank and whitespace-only lines are skipped", file({"", good, " \t ", "", kEnd}), kHexValid, 0, ""},
         {"an indented record is read", file({"  \t" + good, " " + kEnd + " "}), kHexValid, 0, ""},
         {"lines after the end record are not read", file({kEnd, "# not hex", ":zz"}), kHexValid, 0, ""},
@@ -246,6 +250,27 @@ TEST(HexFile, RefusedFileTouchesNoWorkFile)
     EXPECT_FALSE(result.runtimeFailure);
     EXPECT_EQ(readAll(dir / "p.txt"), "previous");
     EXPECT_FALSE(std::filesystem::exists(dir / "e.txt"));
+}
+
+TEST(HexFile, ProgramWorkFileOfManyRowsIsWrittenWholeAndInRecordOrder)
+{
+    // More rows than are written at once, records straddling rows, and a
+    // row given twice: the file holds exactly the lines of the split.
+    std::vector<std::string> lines;
+    for (std::uint32_t i = 0; i < 1500; ++i)
+        lines.push_back(rec(static_cast<std::uint16_t>(0x0208 + 16 * i), 0, bytes(static_cast<std::uint8_t>(i), 16)));
+    lines.push_back(rec(0x0208, 0, {0x12}));
+    std::string text;
+    for (const auto& l : lines)
+        text += l + "\r\n";
+    text += kEnd + "\r\n";
+    TempDir dir;
+    const auto result = convertHexText(text, dir.path(), {"p.txt", "e.txt", "u.txt", "c.txt"});
+    ASSERT_EQ(result.result, 3001);
+    const auto split = splitHexText(text);
+    EXPECT_EQ(split.programRows.size(), 3001U);
+    EXPECT_EQ(readAll(dir / "p.txt"), split.progmem);
+    EXPECT_EQ(readAll(dir / "p.txt").substr(3000 * 57), "000200 FF FF FF FF FF FF FF FF 12 FF FF FF FF FF FF FF \r\n");
 }
 
 TEST(HexFile, OnlyConfigurationDataGivesNoProgramRow)
