@@ -1,9 +1,11 @@
 // Check and conversion of a 1 MiB program image (about 2.9 MB of HEX text,
 // written by objcopy) into the four work files, side by side with srec_cat
-// converting the same file to binary in the same run.
-// Goal: our time at most half of srec_cat's (median of the runs each).
+// converting the same file to binary in the same run. Both are timed as
+// whole processes, started the same way: bench-hex-convert (the loader's
+// check and conversion, see hex_convert_process.cpp) and srec_cat.
+// Goal: our time at most a quarter of srec_cat's (median of the runs each).
 
-#include "loader/hex/HexFile.h"
+#include "bench/common/BenchSupport.h"
 
 #include <algorithm>
 #include <chrono>
@@ -26,9 +28,37 @@ double medianMs(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-bool run(const std::string& command)
+// Starts args (the program's path first, looked up in PATH), its output
+// discarded, and waits for it: its exit code, or -1 when it could not run.
+int runToEnd(std::vector<std::string> args)
 {
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// The wall time of one whole process in milliseconds, or a negative value
+// when it failed.
+double timedMs(const std::vector<std::string>& args)
+{
+    const auto t0 = Clock::now();
+    const int code = runToEnd(args);
+    const auto t1 = Clock::now();
+    return code == 0 ? std::chrono::duration<double, std::milli>(t1 - t0).count() : -1;
 }
 
 } // namespace
@@ -39,7 +69,11 @@ int main()
     fs::create_directories(dir);
     struct Cleanup {
         fs::path p;
-        ~Cleanup() { std::error_code ec; fs::remove_all(p, ec); }
+        ~Cleanup()
+        {
+            std::error_code ec;
+            fs::remove_all(p, ec);
+        }
     } cleanup{dir};
 
     const fs::path bin = dir / "image.bin", hex = dir / "image.hex", out = dir / "srec.bin";
@@ -50,42 +84,45 @@ int main()
             c = static_cast<char>(gen() & 0xFFU);
         std::ofstream(bin, std::ios::binary) << image;
     }
-    if (!run("objcopy -I binary -O ihex " + bin.string() + " " + hex.string())) {
+    if (runToEnd({"objcopy", "-I", "binary", "-O", "ihex", bin.string(), hex.string()}) != 0) {
         std::fprintf(stderr, "bench_hex: objcopy failed (is binutils installed?)\n");
         return 1;
     }
     const auto hexSize = fs::file_size(hex);
-    const flashwright::WorkFileNames names{"progmem.txt", "eedata.txt", "userid.txt", "config.txt"};
+    const std::string convert = vantrel::bench::siblingProgram("bench-hex-convert").string();
+    const std::vector<std::string> ours{convert, hex.string(), dir.string()};
+    const std::vector<std::string> theirs{"srec_cat", hex.string(), "-Intel", "-o", out.string(), "-Binary"};
 
-    constexpr int kRuns = 9;
-    std::vector<double> ours, theirs;
-    std::int32_t rows = 0;
-    for (int i = 0; i < kRuns; ++i) {
-        auto t0 = Clock::now();
-        const auto result = flashwright::convertHexFile(hex, dir, names);
-        auto t1 = Clock::now();
-        rows = result.result;
-        if (rows <= 0) {
-            std::fprintf(stderr, "bench_hex: conversion failed (%d): %s%s\n", rows, result.check.description.c_str(),
-                         result.message.c_str());
-            return 1;
-        }
-        ours.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-
-        t0 = Clock::now();
-        if (!run("srec_cat " + hex.string() + " -Intel -o " + out.string() + " -Binary")) {
-            std::fprintf(stderr, "bench_hex: srec_cat failed (is srecord installed?)\n");
-            return 1;
-        }
-        t1 = Clock::now();
-        theirs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    // One run of each first, to warm the page cache and check that both work.
+    if (timedMs(ours) < 0) {
+        std::fprintf(stderr, "bench_hex: %s failed on the image\n", convert.c_str());
+        return 1;
     }
-    const double a = medianMs(ours), b = medianMs(theirs);
-    const bool met = a <= b / 2;
-    std::printf("HEX check + convert, 1 MiB image (%.2f MB of HEX, %d program rows), median of %d runs\n",
-                static_cast<double>(hexSize) / 1e6, rows, kRuns);
-    std::printf("  ours:     %8.1f ms\n", a);
-    std::printf("  srec_cat: %8.1f ms (same file to binary)\n", b);
-    std::printf("  ratio %.2f, goal <= 0.50: %s\n", a / b, met ? "met" : "NOT MET");
+    if (timedMs(theirs) < 0) {
+        std::fprintf(stderr, "bench_hex: srec_cat failed (is srecord installed?)\n");
+        return 1;
+    }
+    std::error_code ec;
+    const auto rows = fs::file_size(dir / "progmem.txt", ec) / 57;
+
+    constexpr int kRuns = 11;
+    std::vector<double> a, b;
+    for (int i = 0; i < kRuns; ++i) {
+        const double x = timedMs(ours), y = timedMs(theirs);
+        if (x < 0 || y < 0) {
+            std::fprintf(stderr, "bench_hex: a run failed\n");
+            return 1;
+        }
+        a.push_back(x);
+        b.push_back(y);
+    }
+    const double ma = medianMs(a), mb = medianMs(b);
+    const bool met = ma <= mb / 4;
+    std::printf("HEX check + convert, 1 MiB image (%.2f MB of HEX, %ju program rows), whole processes, median of %d "
+                "runs\n",
+                static_cast<double>(hexSize) / 1e6, static_cast<std::uintmax_t>(rows), kRuns);
+    std::printf("  bench-hex-convert: %8.1f ms (check and the four work files)\n", ma);
+    std::printf("  srec_cat:          %8.1f ms (same file to binary)\n", mb);
+    std::printf("  ratio %.3f, goal <= 0.25: %s\n", ma / mb, met ? "met" : "NOT MET");
     return met ? 0 : 1;
 }
