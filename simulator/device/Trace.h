@@ -6,6 +6,8 @@
 //
 //   > 1 F0 00 00 00 00 00 00 00 00 00 00 00 00 00 5B F1
 
+#include "platform/text/TextHelpers.h"
+
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -20,14 +22,13 @@ using TraceSink = std::function<void(const std::string& line)>;
 [[nodiscard]] inline std::string traceLine(Direction direction, std::int32_t uniqueId,
                                            std::span<const std::uint8_t> bytes)
 {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string line = direction == Direction::ToDevice ? "> " : "< ";
     line += std::to_string(uniqueId);
     line.reserve(line.size() + bytes.size() * 3);
     for (std::uint8_t b : bytes) {
         line += ' ';
-        line += kDigits[b >> 4U];
-        line += kDigits[b & 0x0FU];
+        line += text::kUpperHexDigits[b >> 4U];
+        line += text::kUpperHexDigits[b & 0x0FU];
     }
     return line;
 }
