@@ -42,14 +42,14 @@ public:
         waits.push_back(d);
         std::this_thread::sleep_for(d);
     }
-    void processEvents() override {}
+    void processEvents() override { }
 };
 
 struct QuietView final : flashwright::RunView {
-    void setStatus(const QString&) override {}
-    void showProgressBar() override {}
-    void setProgressRange(int, int) override {}
-    void setProgressValue(int) override {}
+    void setStatus(const QString&) override { }
+    void showProgressBar() override { }
+    void setProgressRange(int, int) override { }
+    void setProgressValue(int) override { }
 };
 
 struct NoDialog final : flashwright::HexFileDialog {
@@ -69,7 +69,7 @@ struct Boxes final : vantrel::services::Prompter {
 // Counts the exchanges of the run by kind on their way to the link.
 class CountingLink final : public vantrel::platform::BootLink {
 public:
-    explicit CountingLink(vantrel::platform::BootLink& inner) : inner_(inner) {}
+    explicit CountingLink(vantrel::platform::BootLink& inner) : inner_(inner) { }
     int erasePackets = 0, programWrites = 0, readBacks = 0, others = 0;
 
     std::int32_t openPIC(std::int32_t id, std::int32_t flags, std::int32_t t) override
@@ -153,8 +153,8 @@ std::string image32k()
 
 int main()
 {
-    const fs::path dir =
-        fs::temp_directory_path() / ("vantrel-bench-flashwright-" + std::to_string(std::random_device{}()));
+    const fs::path dir
+        = fs::temp_directory_path() / ("vantrel-bench-flashwright-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir);
     struct Cleanup {
         fs::path p;
@@ -193,7 +193,8 @@ int main()
 
     Boxes boxes;
     const flashwright::ParameterFile ini(dir);
-    const auto settings = flashwright::loadStep("usbid=1;device=pellam5-12;prg=" + hexPath + ";firmware=270", ini, boxes);
+    const auto settings
+        = flashwright::loadStep("usbid=1;device=pellam5-12;prg=" + hexPath + ";firmware=270", ini, boxes);
     if (!settings) {
         std::fprintf(stderr, "bench_flashwright: the load step refused the command line\n");
         return 1;
@@ -255,8 +256,8 @@ int main()
     const int rows = static_cast<int>((kImageEnd - kImageStart) / 16);
     const int erases = (0x10000 - 0x0200) / 64;
     const bool counts = counting.erasePackets == erases && counting.programWrites == rows + 1;
-    const double floor = counting.erasePackets * eraseCost + counting.programWrites * writeCost +
-                         counting.readBacks * readCost + counting.others * otherCost;
+    const double floor = counting.erasePackets * eraseCost + counting.programWrites * writeCost
+        + counting.readBacks * readCost + counting.others * otherCost;
     const double beyond = seconds - waited;
     const double ratio = beyond / floor;
     const bool fast = ratio <= 1.5;

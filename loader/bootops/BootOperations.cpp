@@ -19,9 +19,7 @@ constexpr std::int32_t kOpenTimeoutMs = 150;
 
 BootPacket packetFor(std::uint8_t command, std::uint32_t address)
 {
-    return BootPacket{command,
-                      1,
-                      static_cast<std::uint8_t>(address & 0xFFU),
+    return BootPacket{command, 1, static_cast<std::uint8_t>(address & 0xFFU),
                       static_cast<std::uint8_t>((address >> 8U) & 0xFFU),
                       static_cast<std::uint8_t>((address >> 16U) & 0xFFU)};
 }
@@ -238,7 +236,7 @@ std::int16_t BootOperations::readConfigByte(std::int32_t address)
     const std::int16_t r = link_.sendGetPacket(bootHandle_, packet, 5, 255, 1);
     if (r < 0)
         return r;
-    if (r < 6)  // the reply does not reach the byte read
+    if (r < 6) // the reply does not reach the byte read
         return vantrel::platform::kBootBadReply;
     return packet[5];
 }

@@ -30,23 +30,23 @@ using vantrel::platform::BOOT_CMD_WRITE_CONFIG;
 using vantrel::platform::BOOT_CMD_WRITE_EEPROM;
 
 inline constexpr std::int32_t kDeviceIdAddress = 0x3FFFFE;
-inline constexpr std::uint16_t kRunModeAddress = 0xFF;       // EE_MODE_MARCHE
-inline constexpr std::uint16_t kRunModeAddressOld = 0x7FFF;  // its place in old mode
+inline constexpr std::uint16_t kRunModeAddress = 0xFF;      // EE_MODE_MARCHE
+inline constexpr std::uint16_t kRunModeAddressOld = 0x7FFF; // its place in old mode
 inline constexpr std::uint8_t kRunMarkerByte = 0x55;
 
 // Failures of the operations themselves (the link's codes are -1 to -22).
-inline constexpr std::int16_t kInvalidLayout = -40;       // a layout that partLayoutError refuses
-inline constexpr std::int16_t kWorkFileUnreadable = -41;  // the program-memory work file cannot be read
-inline constexpr std::int16_t kWorkFileMalformed = -42;   // one of its lines is not a row
-inline constexpr std::int16_t kWorkFileChanged = -43;     // its rows are not the rows the conversion wrote
-inline constexpr std::int16_t kVerifyMismatch = -44;      // the flash does not hold what was written
+inline constexpr std::int16_t kInvalidLayout = -40;      // a layout that partLayoutError refuses
+inline constexpr std::int16_t kWorkFileUnreadable = -41; // the program-memory work file cannot be read
+inline constexpr std::int16_t kWorkFileMalformed = -42;  // one of its lines is not a row
+inline constexpr std::int16_t kWorkFileChanged = -43;    // its rows are not the rows the conversion wrote
+inline constexpr std::int16_t kVerifyMismatch = -44;     // the flash does not hold what was written
 
 // What the read-back of the programmed rows found.
 struct VerifyOutcome {
-    std::int16_t code = 1;       // 1, kVerifyMismatch, or the link's code of a failed read
-    std::uint32_t address = 0;   // kVerifyMismatch: the first byte that differs
-    std::uint8_t expected = 0;   // what the image puts there
-    std::uint8_t found = 0;      // what the device holds
+    std::int16_t code = 1;     // 1, kVerifyMismatch, or the link's code of a failed read
+    std::uint32_t address = 0; // kVerifyMismatch: the first byte that differs
+    std::uint8_t expected = 0; // what the image puts there
+    std::uint8_t found = 0;    // what the device holds
 };
 
 // The loader window's progress bar.
@@ -59,9 +59,9 @@ public:
 
 // Settings of the run that the operations read.
 struct LoaderMode {
-    std::int32_t usbId = -1;  // UsbID: the device to reconnect to
-    bool oldMode = false;     // OldMode: the run-mode byte lives at 0x7FFF
-    bool tryBoth = false;     // TryBoth: write it at both places
+    std::int32_t usbId = -1; // UsbID: the device to reconnect to
+    bool oldMode = false;    // OldMode: the run-mode byte lives at 0x7FFF
+    bool tryBoth = false;    // TryBoth: write it at both places
 };
 
 class BootOperations {
@@ -102,8 +102,7 @@ public:
     // written.
     [[nodiscard]] std::int16_t writeProgramMemory(std::uint8_t blockSize, std::uint8_t bytesPerAddress,
                                                   std::uint8_t command, const std::string& workFileName,
-                                                  std::int32_t rowCount,
-                                                  std::span<const ProgramRow> checkedRows = {});
+                                                  std::int32_t rowCount, std::span<const ProgramRow> checkedRows = {});
 
     // Reads the programmed rows back with the boot loader's read, in runs of
     // adjacent rows, and compares them with what writing them leaves in an
@@ -126,7 +125,8 @@ public:
     [[nodiscard]] std::int16_t readRunMarker(std::uint8_t bytesPerAddress);
 
     // Writes 16 bytes 0x55 into the run-marker row; the write's result.
-    [[nodiscard]] std::int16_t writeRunMarker(std::uint8_t blockSize, std::uint8_t bytesPerAddress, std::uint8_t command);
+    [[nodiscard]] std::int16_t writeRunMarker(std::uint8_t blockSize, std::uint8_t bytesPerAddress,
+                                              std::uint8_t command);
 
     // Writes the run-mode byte at its place (both places with TryBoth, the
     // mode's own place first). The first failure, else the last result.

@@ -5,15 +5,9 @@
 namespace flashwright {
 namespace {
 
-std::string hex6(std::int64_t v)
-{
-    return vantrel::text::hexAddress(static_cast<std::uint32_t>(v));
-}
+std::string hex6(std::int64_t v) { return vantrel::text::hexAddress(static_cast<std::uint32_t>(v)); }
 
-std::string range(const PartLayout& l)
-{
-    return hex6(l.pmRangeLow) + " to " + hex6(l.pmRangeHigh);
-}
+std::string range(const PartLayout& l) { return hex6(l.pmRangeLow) + " to " + hex6(l.pmRangeHigh); }
 
 } // namespace
 
@@ -35,14 +29,14 @@ std::optional<std::string> partLayoutError(const PartLayout& l)
     if (l.pmRangeHigh < l.pmRangeLow)
         return "The part's pmrangehigh " + hex6(l.pmRangeHigh) + " is below its pmrangelow " + hex6(l.pmRangeLow);
     if (l.pmRangeLow % l.eraseBlock != 0)
-        return "The part's pmrangelow " + hex6(l.pmRangeLow) + " does not start an erase block of " +
-               std::to_string(l.eraseBlock) + " bytes (eraseblock)";
+        return "The part's pmrangelow " + hex6(l.pmRangeLow) + " does not start an erase block of "
+            + std::to_string(l.eraseBlock) + " bytes (eraseblock)";
     if ((std::int64_t{l.pmRangeHigh} + 1 - l.pmRangeLow) % l.eraseBlock != 0)
-        return "The part's pmrangehigh " + hex6(l.pmRangeHigh) + " does not end an erase block of " +
-               std::to_string(l.eraseBlock) + " bytes (eraseblock)";
+        return "The part's pmrangehigh " + hex6(l.pmRangeHigh) + " does not end an erase block of "
+            + std::to_string(l.eraseBlock) + " bytes (eraseblock)";
     if (const std::int64_t marker = runMarkerRow(l); marker < l.pmRangeLow || marker + 15 > l.pmRangeHigh)
-        return "The part's run-marker row " + hex6(marker) + " to " + hex6(marker + 15) +
-               " (the last 16-byte row of pmrangehigh) does not lie whole inside the program range " + range(l);
+        return "The part's run-marker row " + hex6(marker) + " to " + hex6(marker + 15)
+            + " (the last 16-byte row of pmrangehigh) does not lie whole inside the program range " + range(l);
     return std::nullopt;
 }
 
@@ -56,15 +50,15 @@ std::optional<std::string> imageRangeError(const PartLayout& l, std::span<const 
                 continue;
             const std::int64_t a = std::int64_t{row.address} + i;
             if (a < low || a > high)
-                return "The image holds data at " + hex6(a) + ", outside the program range " + range(l) +
-                       " (pmrangelow, pmrangehigh)";
+                return "The image holds data at " + hex6(a) + ", outside the program range " + range(l)
+                    + " (pmrangelow, pmrangehigh)";
             if (a >= marker && a < marker + 16)
-                return "The image holds data at " + hex6(a) + ", in the run-marker row " + hex6(marker) + " to " +
-                       hex6(marker + 15) + " at the top of the program range";
+                return "The image holds data at " + hex6(a) + ", in the run-marker row " + hex6(marker) + " to "
+                    + hex6(marker + 15) + " at the top of the program range";
         }
         if (row.address < low || std::int64_t{row.address} + 15 > high)
-            return "The image row at " + hex6(row.address) + " reaches outside the program range " + range(l) +
-                   " (pmrangelow, pmrangehigh)";
+            return "The image row at " + hex6(row.address) + " reaches outside the program range " + range(l)
+                + " (pmrangelow, pmrangehigh)";
     }
     return imageConflictError(rows);
 }
@@ -85,8 +79,8 @@ std::optional<std::string> imageConflictError(std::span<const ProgramRow> rows)
             if ((row.dataMask & bit) == 0)
                 continue;
             if ((earlier.dataMask & bit) != 0 && earlier.bytes[i] != row.bytes[i])
-                return "The image gives two values for " + hex6(std::int64_t{row.address} + i) + " (0x" +
-                       hexPad(earlier.bytes[i], 2) + " and 0x" + hexPad(row.bytes[i], 2) + ")";
+                return "The image gives two values for " + hex6(std::int64_t{row.address} + i) + " (0x"
+                    + hexPad(earlier.bytes[i], 2) + " and 0x" + hexPad(row.bytes[i], 2) + ")";
             earlier.bytes[i] = row.bytes[i];
             earlier.dataMask = static_cast<std::uint16_t>(earlier.dataMask | bit);
         }

@@ -14,11 +14,11 @@
 namespace flashwright {
 
 struct PartLayout {
-    std::int32_t pmRangeLow = 0;    // pmrangelow: first program-memory address
-    std::int32_t pmRangeHigh = 0;   // pmrangehigh: last program-memory address
-    std::uint8_t bytesPerAddr = 1;  // bytesperaddr: HEX bytes per device address
-    std::uint8_t writeBlock = 0;    // writeblock: block-size byte of program writes
-    std::uint8_t eraseBlock = 0;    // eraseblock: bytes per erase packet
+    std::int32_t pmRangeLow = 0;   // pmrangelow: first program-memory address
+    std::int32_t pmRangeHigh = 0;  // pmrangehigh: last program-memory address
+    std::uint8_t bytesPerAddr = 1; // bytesperaddr: HEX bytes per device address
+    std::uint8_t writeBlock = 0;   // writeblock: block-size byte of program writes
+    std::uint8_t eraseBlock = 0;   // eraseblock: bytes per erase packet
 };
 
 // The 16-byte row at the top of the program range that holds the run

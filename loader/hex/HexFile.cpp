@@ -18,8 +18,8 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string failureText(int error, ConversionStep step)
 {
-    return "ERR " + std::to_string(error) + "/" + std::to_string(static_cast<int>(step)) + " (" +
-           std::strerror(error) + ")";
+    return "ERR " + std::to_string(error) + "/" + std::to_string(static_cast<int>(step)) + " (" + std::strerror(error)
+        + ")";
 }
 
 } // namespace
@@ -34,7 +34,8 @@ std::filesystem::path resolveInFolder(const std::filesystem::path& path, const s
 HexFileText readHexFile(const std::filesystem::path& path, const std::filesystem::path& programFolder)
 {
     HexFileText out;
-    vantrel::text::TextFileResult file = vantrel::text::readTextFile(resolveInFolder(path, programFolder), kMaxHexFileSize);
+    vantrel::text::TextFileResult file
+        = vantrel::text::readTextFile(resolveInFolder(path, programFolder), kMaxHexFileSize);
     if (!file.ok()) {
         out.code = kHexUnreadable;
         out.description = std::move(file.error);

@@ -26,9 +26,9 @@ inline constexpr std::size_t kMaxHexFileSize = std::size_t{16} << 20U;
 
 // The whole text of a HEX file, read in one go.
 struct HexFileText {
-    std::int16_t code = kHexValid;  // kHexValid, or kHexUnreadable
+    std::int16_t code = kHexValid; // kHexValid, or kHexUnreadable
     std::string text;
-    std::string description;        // why the file could not be read
+    std::string description; // why the file could not be read
 };
 
 [[nodiscard]] std::filesystem::path resolveInFolder(const std::filesystem::path& path,
@@ -41,7 +41,8 @@ struct HexFileText {
 
 // Reads and checks the file: kHexValid, or the code and description of
 // the first fault.
-[[nodiscard]] HexCheckResult checkHexFile(const std::filesystem::path& path, const std::filesystem::path& programFolder);
+[[nodiscard]] HexCheckResult checkHexFile(const std::filesystem::path& path,
+                                          const std::filesystem::path& programFolder);
 
 // Steps of the conversion, as the run-time failure message numbers them.
 enum class ConversionStep : int {
@@ -61,10 +62,10 @@ struct ConversionResult {
     // The number of program-memory rows written (0 or more), the check's
     // negative code (no work file touched), or -1 after a run-time failure.
     std::int32_t result = 0;
-    HexCheckResult check;              // the check's outcome
-    bool runtimeFailure = false;       // result -1: message is the failure box's text
-    std::string message;               // "ERR n/step (description)" after a run-time failure
-    std::vector<ProgramRow> programRows;  // the rows written to the program-memory file
+    HexCheckResult check;                // the check's outcome
+    bool runtimeFailure = false;         // result -1: message is the failure box's text
+    std::string message;                 // "ERR n/step (description)" after a run-time failure
+    std::vector<ProgramRow> programRows; // the rows written to the program-memory file
 };
 
 // Checks text and, when it is valid, writes the four work files into
@@ -76,7 +77,6 @@ struct ConversionResult {
 
 // Reads the file once, then as convertHexText.
 [[nodiscard]] ConversionResult convertHexFile(const std::filesystem::path& path,
-                                              const std::filesystem::path& programFolder,
-                                              const WorkFileNames& names);
+                                              const std::filesystem::path& programFolder, const WorkFileNames& names);
 
 } // namespace flashwright

@@ -23,16 +23,10 @@ constexpr std::array<std::uint8_t, 256> kDigitValue = [] {
 
 using vantrel::text::kUpperHexDigits;
 
-std::uint8_t digit(char c)
-{
-    return kDigitValue[static_cast<unsigned char>(c)];
-}
+std::uint8_t digit(char c) { return kDigitValue[static_cast<unsigned char>(c)]; }
 
 // The byte written by the two digits at p (both known to be digits).
-std::uint8_t pairAt(const char* p)
-{
-    return static_cast<std::uint8_t>((digit(p[0]) << 4U) | digit(p[1]));
-}
+std::uint8_t pairAt(const char* p) { return static_cast<std::uint8_t>((digit(p[0]) << 4U) | digit(p[1])); }
 
 // Walks the lines of a text. A line ends at CR, LF or CR LF; the line end
 // is not part of the line.
@@ -99,13 +93,10 @@ struct Record {
     std::uint8_t count = 0;
     std::uint16_t address = 0;
     std::uint8_t type = 0;
-    std::array<std::uint8_t, 256> data;  // the first count bytes
+    std::array<std::uint8_t, 256> data; // the first count bytes
 };
 
-std::string lineText(std::size_t line)
-{
-    return "line " + std::to_string(line) + ": ";
-}
+std::string lineText(std::size_t line) { return "line " + std::to_string(line) + ": "; }
 
 // Decodes and checks one trimmed line that starts with ":" into r. On a
 // fault, fills result and returns false.
@@ -134,7 +125,7 @@ bool parseRecord(std::string_view rec, std::size_t line, Record& r, HexCheckResu
                 head[i] = static_cast<std::uint8_t>((hi << 4U) | lo);
                 sum += head[i];
             }
-            for (std::size_t k = 0; k <= count; ++k, p += 2) {  // the data, then the checksum
+            for (std::size_t k = 0; k <= count; ++k, p += 2) { // the data, then the checksum
                 const std::uint8_t hi = digit(p[0]), lo = digit(p[1]);
                 bad |= hi | lo;
                 const auto b = static_cast<std::uint8_t>((hi << 4U) | lo);
@@ -152,9 +143,9 @@ bool parseRecord(std::string_view rec, std::size_t line, Record& r, HexCheckResu
                     return fail(kHexMalformed,
                                 "record type " + hexPad(r.type, 2) + " is not an Intel HEX type (00 to 05)");
                 if ((r.type == kRecordExtendedSegment || r.type == kRecordExtendedLinear) && r.count != 2)
-                    return fail(kHexMalformed, "an extended address record (type " + hexPad(r.type, 2) +
-                                                   ") must hold 2 data bytes, this one holds " +
-                                                   std::to_string(r.count));
+                    return fail(kHexMalformed,
+                                "an extended address record (type " + hexPad(r.type, 2)
+                                    + ") must hold 2 data bytes, this one holds " + std::to_string(r.count));
                 return true;
             }
         }
@@ -162,20 +153,19 @@ bool parseRecord(std::string_view rec, std::size_t line, Record& r, HexCheckResu
     for (std::size_t i = 0; i < digits.size(); ++i) {
         if (digit(digits[i]) == 0xFF) {
             const auto c = static_cast<unsigned char>(digits[i]);
-            std::string shown = (c >= 0x20 && c < 0x7F) ? std::string("'") + digits[i] + "'"
-                                                       : "the character 0x" + hexPad(c, 2);
-            return fail(kHexMalformed, shown + " at column " + std::to_string(i + 2) +
-                                           " is not a hexadecimal digit");
+            std::string shown
+                = (c >= 0x20 && c < 0x7F) ? std::string("'") + digits[i] + "'" : "the character 0x" + hexPad(c, 2);
+            return fail(kHexMalformed, shown + " at column " + std::to_string(i + 2) + " is not a hexadecimal digit");
         }
     }
     if (digits.size() < 10)
-        return fail(kHexMalformed, "the record is too short (" + std::to_string(digits.size()) +
-                                       " digits, at least 10 needed)");
+        return fail(kHexMalformed,
+                    "the record is too short (" + std::to_string(digits.size()) + " digits, at least 10 needed)");
     const std::uint8_t count = pairAt(digits.data());
     const std::size_t expected = 10 + 2 * std::size_t{count};
-    return fail(kHexMalformed, "the byte count says " + std::to_string(count) +
-                                   " data bytes, so the record needs " + std::to_string(expected) +
-                                   " digits after ':', but it has " + std::to_string(digits.size()));
+    return fail(kHexMalformed,
+                "the byte count says " + std::to_string(count) + " data bytes, so the record needs "
+                    + std::to_string(expected) + " digits after ':', but it has " + std::to_string(digits.size()));
 }
 
 constexpr std::size_t kRowLineSize = 55;
@@ -208,7 +198,7 @@ void formatRowLine(char* line, std::uint32_t address, const std::array<std::uint
 // finished row to the work file of its memory space.
 class RowWriter {
 public:
-    RowWriter(WorkFileTexts& out, bool progmemText) : out_(out), progmemText_(progmemText) {}
+    RowWriter(WorkFileTexts& out, bool progmemText) : out_(out), progmemText_(progmemText) { }
 
     // The count bytes of one data record from base + address (the offset
     // wrapping within 64 KiB after a type 02 record).
@@ -248,7 +238,10 @@ public:
         switch (row_ >> 16U) {
         case 0x20: file = &out_.userid; break;
         case 0x30: file = &out_.config; break;
-        case 0xF0: file = &out_.eedata; shown = row_ & 0xFFFFU; break;
+        case 0xF0:
+            file = &out_.eedata;
+            shown = row_ & 0xFFFFU;
+            break;
         default:
             if ((row_ >> 16U) < 0x20) {
                 out_.programRows.push_back(ProgramRow{row_, bytes_, mask_});
@@ -287,8 +280,8 @@ HexCheckResult scan(std::string_view text, RowWriter* writer)
         result.description = "the file is empty";
         return result;
     }
-    std::uint32_t base = 0;  // from the last type 02 or 04 record
-    bool segmented = false;  // type 02: offsets wrap within 64 KiB
+    std::uint32_t base = 0; // from the last type 02 or 04 record
+    bool segmented = false; // type 02: offsets wrap within 64 KiB
     Record r;
     Lines lines(text);
     std::string_view line;
@@ -322,8 +315,7 @@ HexCheckResult scan(std::string_view text, RowWriter* writer)
     }
     result.code = kHexNoEnd;
     result.line = lines.number();
-    result.description = "the file ends at line " + std::to_string(lines.number()) +
-                         " without an end-of-file record";
+    result.description = "the file ends at line " + std::to_string(lines.number()) + " without an end-of-file record";
     return result;
 }
 
@@ -338,10 +330,7 @@ void reserveFor(WorkFileTexts& out, std::size_t textSize, bool progmemText)
 
 } // namespace
 
-HexCheckResult checkHexText(std::string_view text)
-{
-    return scan(text, nullptr);
-}
+HexCheckResult checkHexText(std::string_view text) { return scan(text, nullptr); }
 
 HexCheckResult checkAndSplitHexText(std::string_view text, WorkFileTexts& out, bool progmemText)
 {

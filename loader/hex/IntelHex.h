@@ -19,12 +19,12 @@ namespace flashwright {
 
 // Results of the check. Every negative code refuses the file.
 inline constexpr std::int16_t kHexValid = 1;
-inline constexpr std::int16_t kHexEmpty = -1;        // the file has no line at all
-inline constexpr std::int16_t kHexMalformed = -2;    // a record whose fields do not add up
-inline constexpr std::int16_t kHexChecksum = -3;     // a record fails its checksum
-inline constexpr std::int16_t kHexBadLine = -4;      // a line that is neither blank nor a record
-inline constexpr std::int16_t kHexNoEnd = -5;        // the file ends before an end-of-file record
-inline constexpr std::int16_t kHexUnreadable = -6;   // the file cannot be opened or read
+inline constexpr std::int16_t kHexEmpty = -1;      // the file has no line at all
+inline constexpr std::int16_t kHexMalformed = -2;  // a record whose fields do not add up
+inline constexpr std::int16_t kHexChecksum = -3;   // a record fails its checksum
+inline constexpr std::int16_t kHexBadLine = -4;    // a line that is neither blank nor a record
+inline constexpr std::int16_t kHexNoEnd = -5;      // the file ends before an end-of-file record
+inline constexpr std::int16_t kHexUnreadable = -6; // the file cannot be opened or read
 
 // Record types.
 inline constexpr std::uint8_t kRecordData = 0x00;
@@ -36,8 +36,8 @@ inline constexpr std::uint8_t kRecordStartLinear = 0x05;
 
 struct HexCheckResult {
     std::int16_t code = kHexValid;
-    std::size_t line = 0;     // 1-based line of the fault; 0 when it is not one line's
-    std::string description;  // what is wrong, naming the line; empty when valid
+    std::size_t line = 0;    // 1-based line of the fault; 0 when it is not one line's
+    std::string description; // what is wrong, naming the line; empty when valid
 };
 
 // Checks the text of a HEX file: every line up to the end-of-file record is
@@ -58,7 +58,7 @@ using vantrel::text::hexPad;
 struct ProgramRow {
     std::uint32_t address = 0;
     std::array<std::uint8_t, 16> bytes{};
-    std::uint16_t dataMask = 0;  // bit i set: bytes[i] comes from the image
+    std::uint16_t dataMask = 0; // bit i set: bytes[i] comes from the image
 };
 
 // The four work files' contents, lines ended by CR LF, in record order.
@@ -67,7 +67,7 @@ struct WorkFileTexts {
     std::string eedata;
     std::string userid;
     std::string config;
-    std::vector<ProgramRow> programRows;  // the lines of progmem, decoded
+    std::vector<ProgramRow> programRows; // the lines of progmem, decoded
 };
 
 // Splits a checked HEX text into work-file rows. A data record's bytes go,
@@ -83,8 +83,7 @@ struct WorkFileTexts {
 // valid, its work-file rows in out (out is left empty otherwise). Without
 // progmemText, out.progmem stays empty: its lines are those of
 // out.programRows, which appendProgramRows writes out.
-[[nodiscard]] HexCheckResult checkAndSplitHexText(std::string_view text, WorkFileTexts& out,
-                                                  bool progmemText = true);
+[[nodiscard]] HexCheckResult checkAndSplitHexText(std::string_view text, WorkFileTexts& out, bool progmemText = true);
 
 // The program-memory work-file lines of rows (row line and CR LF each).
 void appendProgramRows(std::string& out, std::span<const ProgramRow> rows);

@@ -18,10 +18,7 @@ using vantrel::services::Prompter;
 namespace {
 
 // The option text's blanks are spaces only: a tab is part of a value.
-std::string trimBlanks(std::string_view s)
-{
-    return std::string(vantrel::text::trim(s, vantrel::text::kSpaces));
-}
+std::string trimBlanks(std::string_view s) { return std::string(vantrel::text::trim(s, vantrel::text::kSpaces)); }
 
 std::string upper(std::string s)
 {
@@ -122,8 +119,8 @@ bool readCommand(LoaderSettings& s, const ParameterFile& ini, Prompter& prompter
     if (s.targetParts.empty()) {
         if (s.commandLengthOption < 0 || s.commandLengthOption > kMaxCommandLength) {
             show(prompter,
-                 "Bootload command length " + std::to_string(s.commandLengthOption) +
-                     " (option cmdlen) is not a number from 0 to " + std::to_string(kMaxCommandLength),
+                 "Bootload command length " + std::to_string(s.commandLengthOption)
+                     + " (option cmdlen) is not a number from 0 to " + std::to_string(kMaxCommandLength),
                  MessageIcon::Critical);
             return false;
         }
@@ -168,8 +165,8 @@ bool readWorkFiles(LoaderSettings& s, const ParameterFile& ini, Prompter& prompt
         for (std::size_t j = 0; j < i; ++j) {
             if (*keys[i].second == *keys[j].second) {
                 show(prompter,
-                     ini.path().string() + ": keys " + keys[j].first + " and " + keys[i].first +
-                         " of section [WORKFILES] name the same work file \"" + *keys[i].second + "\"",
+                     ini.path().string() + ": keys " + keys[j].first + " and " + keys[i].first
+                         + " of section [WORKFILES] name the same work file \"" + *keys[i].second + "\"",
                      MessageIcon::Critical);
                 return false;
             }

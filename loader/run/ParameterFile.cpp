@@ -9,10 +9,7 @@
 namespace flashwright {
 namespace {
 
-std::string hexText(std::int64_t v)
-{
-    return vantrel::text::hexPad(static_cast<std::uint64_t>(v), 1);
-}
+std::string hexText(std::int64_t v) { return vantrel::text::hexPad(static_cast<std::uint64_t>(v), 1); }
 
 } // namespace
 
@@ -61,10 +58,10 @@ std::variant<std::int64_t, std::string> ParameterFile::number(std::string_view s
     if (v)
         return *v;
     const std::string range = base == Base::Decimal
-                                  ? "a number from " + std::to_string(lo) + " to " + std::to_string(hi)
-                                  : "a hexadecimal number from " + hexText(lo) + " to " + hexText(hi);
-    return path_.string() + ", line " + std::to_string(e->line) + ": key " + std::string(key) + where + " is \"" +
-           e->value + "\", not " + range;
+        ? "a number from " + std::to_string(lo) + " to " + std::to_string(hi)
+        : "a hexadecimal number from " + hexText(lo) + " to " + hexText(hi);
+    return path_.string() + ", line " + std::to_string(e->line) + ": key " + std::string(key) + where + " is \""
+        + e->value + "\", not " + range;
 }
 
 } // namespace flashwright

@@ -43,22 +43,13 @@ constexpr std::size_t kReplyBufferSize = 257;
 constexpr std::uint8_t kBootloadReplyLength = 8; // the length byte of the reply's read
 constexpr std::size_t kRefusalAtLeast = 4;       // a reply of this many bytes refuses
 
-QString number(long long v)
-{
-    return QString::number(v);
-}
+QString number(long long v) { return QString::number(v); }
 
 // A number as the platform's Str() writes it: a blank before a value that
 // is not negative.
-QString signedText(long long v)
-{
-    return v < 0 ? QString::number(v) : QStringLiteral(" ") + QString::number(v);
-}
+QString signedText(long long v) { return v < 0 ? QString::number(v) : QStringLiteral(" ") + QString::number(v); }
 
-QString hexText(std::uint32_t v)
-{
-    return QString::fromStdString(hexPad(v, 1));
-}
+QString hexText(std::uint32_t v) { return QString::fromStdString(hexPad(v, 1)); }
 
 // Whether name is one of the whole part names listed in targets (names are
 // separated by blanks, tabs, commas, semicolons, slashes or bars).
@@ -200,8 +191,9 @@ bool ProgrammingRun::loadHexFile()
     status(kStatusLoading);
     std::string path = s_.hexFilePath;
     if (path.empty()) {
-        const QString chosen = io_.dialog.chooseHexFile(
-            QStringLiteral("Open HEX File"), QStringLiteral("INHEX32 Files (*.HEX)|*.HEX|All Files (*.*)|*.*"));
+        const QString chosen
+            = io_.dialog.chooseHexFile(QStringLiteral("Open HEX File"),
+                                       QStringLiteral("INHEX32 Files (*.HEX)|*.HEX|All Files (*.*)|*.*"));
         if (chosen.isEmpty())
             return false;
         path = chosen.toStdString();
@@ -312,12 +304,12 @@ bool ProgrammingRun::identifyDevice()
     if (s_.identifyOnly)
         return true;
     if (partName_ == "UNKNOWN")
-        return refuse(QStringLiteral("Device code ") + hexText(deviceCode_) + QStringLiteral(" Rev ") +
-                          QString::fromStdString(deviceRev_) + QStringLiteral(" not defined"),
+        return refuse(QStringLiteral("Device code ") + hexText(deviceCode_) + QStringLiteral(" Rev ")
+                          + QString::fromStdString(deviceRev_) + QStringLiteral(" not defined"),
                       MessageIcon::Exclamation);
     if (!namesPart(s_.targetParts, partName_))
-        return refuse(QString::fromStdString(s_.targetParts + ":" + partName_) +
-                          QStringLiteral(" not defined for this hardware"),
+        return refuse(QString::fromStdString(s_.targetParts + ":" + partName_)
+                          + QStringLiteral(" not defined for this hardware"),
                       MessageIcon::None);
     return readPartLayout();
 }
@@ -372,9 +364,8 @@ void ProgrammingRun::readConfigBits()
         const std::int16_t v = ops_.readConfigByte(address);
         return hexText(static_cast<std::uint16_t>(v));
     };
-    configBitsText_ = QStringLiteral("CONFIG bits: \r\n   0x300002 - ") + h(0x300002) +
-                      QStringLiteral("\r\n   0x300003 - ") + h(0x300003) + QStringLiteral("\r\n   0x300006 - ") +
-                      h(0x300006);
+    configBitsText_ = QStringLiteral("CONFIG bits: \r\n   0x300002 - ") + h(0x300002)
+        + QStringLiteral("\r\n   0x300003 - ") + h(0x300003) + QStringLiteral("\r\n   0x300006 - ") + h(0x300006);
 }
 
 bool ProgrammingRun::writeConfigBytes()
@@ -399,8 +390,8 @@ bool ProgrammingRun::writeConfigBytes()
     }
     if (!failed)
         return true;
-    return refuse(QStringLiteral("Error programming CONFIG bits, code ") + signedText(code) + QStringLiteral("/") +
-                      signedText(which),
+    return refuse(QStringLiteral("Error programming CONFIG bits, code ") + signedText(code) + QStringLiteral("/")
+                      + signedText(which),
                   MessageIcon::Critical);
 }
 
@@ -413,8 +404,9 @@ bool ProgrammingRun::eraseAndProgram()
     if (ops_.eraseFlash(layout.pmRangeLow, layout.pmRangeHigh) != 1)
         return fail(QStringLiteral("Erreur effacement"), MessageIcon::Critical);
     status(kStatusProgramming);
-    if (ops_.writeProgramMemory(layout.writeBlock, layout.bytesPerAddr, BOOT_CMD_WRITE, s_.workFiles.progmem,
-                                rowCount_, rows_) != 1)
+    if (ops_.writeProgramMemory(layout.writeBlock, layout.bytesPerAddr, BOOT_CMD_WRITE, s_.workFiles.progmem, rowCount_,
+                                rows_)
+        != 1)
         return fail(QStringLiteral("Write error!"), MessageIcon::Critical);
     return verifyProgram();
 }
@@ -427,21 +419,17 @@ bool ProgrammingRun::verifyProgram()
     // Not what the image says: no run marker, and the run-mode byte keeps
     // the device in its boot loader.
     (void)ops_.writeRunModeByte(kRunModeStayInBootLoader);
-    const QString why =
-        v.code == kVerifyMismatch
-            ? QStringLiteral("Verify error at %1: the device holds 0x%2 where the image has 0x%3")
-                  .arg(QString::fromStdString(vantrel::text::hexAddress(v.address)),
-                       QString::fromStdString(hexPad(v.found, 2)), QString::fromStdString(hexPad(v.expected, 2)))
-            : QStringLiteral("Verify error: the rows from %1 could not be read back (%2)")
-                  .arg(QString::fromStdString(vantrel::text::hexAddress(v.address)),
-                       QString::fromStdString(bootlink::bootLinkErrorText(v.code)));
+    const QString why = v.code == kVerifyMismatch
+        ? QStringLiteral("Verify error at %1: the device holds 0x%2 where the image has 0x%3")
+              .arg(QString::fromStdString(vantrel::text::hexAddress(v.address)),
+                   QString::fromStdString(hexPad(v.found, 2)), QString::fromStdString(hexPad(v.expected, 2)))
+        : QStringLiteral("Verify error: the rows from %1 could not be read back (%2)")
+              .arg(QString::fromStdString(vantrel::text::hexAddress(v.address)),
+                   QString::fromStdString(bootlink::bootLinkErrorText(v.code)));
     return fail(why + QStringLiteral("\r\nThe device stays in its boot loader."), MessageIcon::Critical);
 }
 
-bool ProgrammingRun::refuse(const QString& text, MessageIcon icon)
-{
-    return fail(text + restoreOldFirmware(), icon);
-}
+bool ProgrammingRun::refuse(const QString& text, MessageIcon icon) { return fail(text + restoreOldFirmware(), icon); }
 
 QString ProgrammingRun::restoreOldFirmware()
 {
@@ -459,8 +447,8 @@ QString ProgrammingRun::restoreOldFirmware()
     }
     const std::int16_t entry = ops_.readConfigByte(kEntryAddress);
     if (entry < 0)
-        return stays + QStringLiteral("its flash cannot be read (") +
-               QString::fromStdString(bootlink::bootLinkErrorText(entry)) + QStringLiteral(").");
+        return stays + QStringLiteral("its flash cannot be read (")
+            + QString::fromStdString(bootlink::bootLinkErrorText(entry)) + QStringLiteral(").");
     bool whole = entry == kGotoOpcode;
     if (whole && !s_.oldMode && layoutSound_) {
         const std::int16_t marker = ops_.readRunMarker(ops_.partLayout().bytesPerAddr);
@@ -470,8 +458,8 @@ QString ProgrammingRun::restoreOldFirmware()
         return stays + QStringLiteral("its flash holds no complete application.");
     const std::int16_t written = ops_.writeRunModeByte(kRunModeConfigured);
     if (written < 0)
-        return stays + QStringLiteral("its run-mode byte could not be written back (code ") + number(written) +
-               QStringLiteral(").");
+        return stays + QStringLiteral("its run-mode byte could not be written back (code ") + number(written)
+            + QStringLiteral(").");
     return QStringLiteral("\r\nNothing was erased: the device starts its old firmware again after a power cycle.");
 }
 
@@ -507,9 +495,9 @@ RunOutcome ProgrammingRun::finish()
         return RunOutcome::Failed;
     }
     if (s_.identifyOnly) {
-        io_.prompter.message(QStringLiteral("Device = ") + QString::fromStdString(partName_) +
-                                 QStringLiteral(" (Code = ") + hexText(deviceCode_) + QStringLiteral(") REV ") +
-                                 QString::fromStdString(deviceRev_) + QStringLiteral("\r") + configBitsText_,
+        io_.prompter.message(QStringLiteral("Device = ") + QString::fromStdString(partName_)
+                                 + QStringLiteral(" (Code = ") + hexText(deviceCode_) + QStringLiteral(") REV ")
+                                 + QString::fromStdString(deviceRev_) + QStringLiteral("\r") + configBitsText_,
                              QString(), MessageButtons::Ok, MessageIcon::None);
     }
     closeAll();

@@ -123,7 +123,7 @@ private:
 
     bool running_ = false;
     bool closeRequested_ = false;
-    std::int32_t rawHandle_ = 0; // the connection of the bootload command
+    std::int32_t rawHandle_ = 0;    // the connection of the bootload command
     bool firmwareAnswered_ = false; // the running firmware accepted the bootload command
     bool eraseStarted_ = false;     // the first erase packet went out
     bool layoutSound_ = false;      // the part's layout was read and checked

@@ -7,15 +7,9 @@
 namespace flashwright {
 namespace {
 
-std::string_view trimBlanks(std::string_view s)
-{
-    return vantrel::text::trim(s, vantrel::text::kBlanks);
-}
+std::string_view trimBlanks(std::string_view s) { return vantrel::text::trim(s, vantrel::text::kBlanks); }
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 

@@ -131,7 +131,7 @@ std::int16_t UsbBootLink::attempt(Connection& c, BootFrameCommand command, std::
     const std::chrono::milliseconds deadline = now_() + wait;
     buffer_.resize(kBootMaxFrame);
     std::size_t got = 0;
-    bool stale = false;  // a late reply to an earlier request was dropped
+    bool stale = false; // a late reply to an earlier request was dropped
     for (;;) {
         // Whole frames at the start of what came: late replies are dropped.
         while (got > 0) {
@@ -141,7 +141,7 @@ std::int16_t UsbBootLink::attempt(Connection& c, BootFrameCommand command, std::
             if (reply.error == BootFrameError::BadCrc)
                 return kBootBadCrc;
             if (reply.error != BootFrameError::None)
-                return kBootBadReply;  // not a reply frame (a wrong start byte, a length beyond any frame)
+                return kBootBadReply; // not a reply frame (a wrong start byte, a length beyond any frame)
             if (reply.sequence != sequence) {
                 stale = true;
                 std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(reply.size),
@@ -185,8 +185,7 @@ std::int16_t UsbBootLink::sendGetPacket(std::int32_t handle, std::span<std::uint
 }
 
 std::int16_t UsbBootLink::blockExchange(std::int32_t handle, BootFrameCommand command, const BootRecord& record,
-                                        std::span<const std::uint8_t> data, std::size_t room,
-                                        std::size_t expectedReply)
+                                        std::span<const std::uint8_t> data, std::size_t room, std::size_t expectedReply)
 {
     Connection* c = find(handle);
     if (c == nullptr)
@@ -213,8 +212,8 @@ std::int16_t UsbBootLink::readPIC(std::int32_t handle, const BootRecord& record,
 
 std::int16_t UsbBootLink::writePIC(std::int32_t handle, const BootRecord& record, std::span<const std::uint8_t> data)
 {
-    return blockExchange(handle, BootFrameCommand::Write, record, data.first(std::min<std::size_t>(record.dataLength, data.size())),
-                         data.size(), 0);
+    return blockExchange(handle, BootFrameCommand::Write, record,
+                         data.first(std::min<std::size_t>(record.dataLength, data.size())), data.size(), 0);
 }
 
 } // namespace vantrel::platform

@@ -9,10 +9,7 @@ namespace {
 using text::kWhiteSpace;
 using text::trim;
 
-char lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 void appendUtf8(std::string& out, std::uint32_t cp)
 {
@@ -114,9 +111,9 @@ ProfileFile ProfileFile::parse(std::string_view bytes)
         const std::size_t eq = line.find('=');
         if (eq == std::string_view::npos || out.sections_.empty())
             continue;
-        out.sections_.back().entries.push_back({std::string(trim(line.substr(0, eq), kWhiteSpace)),
-                                                {std::string(unquote(trim(line.substr(eq + 1), kWhiteSpace))),
-                                                 lineNumber}});
+        out.sections_.back().entries.push_back(
+            {std::string(trim(line.substr(0, eq), kWhiteSpace)),
+             {std::string(unquote(trim(line.substr(eq + 1), kWhiteSpace))), lineNumber}});
     }
     return out;
 }

@@ -35,7 +35,7 @@ TextFileResult failed(TextFileStatus status, std::string error)
 TextFileResult readTextFile(const std::filesystem::path& path, std::size_t maxSize)
 {
     const std::string name = path.string();
-    struct stat st {};
+    struct stat st { };
     // Looked at before it is opened: opening a FIFO would wait for a writer,
     // and opening some devices has effects of its own.
     if (::stat(path.c_str(), &st) != 0)
@@ -56,8 +56,9 @@ TextFileResult readTextFile(const std::filesystem::path& path, std::size_t maxSi
     if (!S_ISREG(st.st_mode))
         return failed(TextFileStatus::NotAFile, name + ": is " + kindOf(st.st_mode) + ", not a file");
     const auto tooLarge = [&](std::uint64_t size) {
-        return failed(TextFileStatus::TooLarge, name + ": " + std::to_string(size) + " bytes, more than the " +
-                                                    std::to_string(maxSize) + " bytes that such a file may hold");
+        return failed(TextFileStatus::TooLarge,
+                      name + ": " + std::to_string(size) + " bytes, more than the " + std::to_string(maxSize)
+                          + " bytes that such a file may hold");
     };
     if (static_cast<std::uint64_t>(st.st_size) > maxSize)
         return tooLarge(static_cast<std::uint64_t>(st.st_size));

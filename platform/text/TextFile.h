@@ -12,17 +12,17 @@
 namespace vantrel::text {
 
 enum class TextFileStatus {
-    Read,         // text holds the whole file
-    CannotOpen,   // it does not exist or cannot be opened (permission, ...)
-    NotAFile,     // a folder, a device, a FIFO or a socket
-    TooLarge,     // more than the limit
-    ReadFailed,   // opened, but a read failed
+    Read,       // text holds the whole file
+    CannotOpen, // it does not exist or cannot be opened (permission, ...)
+    NotAFile,   // a folder, a device, a FIFO or a socket
+    TooLarge,   // more than the limit
+    ReadFailed, // opened, but a read failed
 };
 
 struct TextFileResult {
     TextFileStatus status = TextFileStatus::Read;
     std::string text;
-    std::string error;  // why, naming the path; empty when read
+    std::string error; // why, naming the path; empty when read
 
     [[nodiscard]] bool ok() const { return status == TextFileStatus::Read; }
 };

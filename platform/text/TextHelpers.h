@@ -11,9 +11,9 @@
 namespace vantrel::text {
 
 // The character sets that the readers trim.
-inline constexpr std::string_view kSpaces = " ";            // what the option text calls blanks
-inline constexpr std::string_view kBlanks = " \t";          // blanks and tabs
-inline constexpr std::string_view kWhiteSpace = " \t\r\n";  // blanks, tabs and line ends
+inline constexpr std::string_view kSpaces = " ";           // what the option text calls blanks
+inline constexpr std::string_view kBlanks = " \t";         // blanks and tabs
+inline constexpr std::string_view kWhiteSpace = " \t\r\n"; // blanks, tabs and line ends
 
 // text without the characters of chars at its start and at its end.
 [[nodiscard]] constexpr std::string_view trim(std::string_view text, std::string_view chars = kBlanks)

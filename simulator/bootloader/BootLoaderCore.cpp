@@ -16,10 +16,7 @@ namespace {
 
 constexpr std::size_t kMaxConfigRead = platform::kBootPacketSize - 5;
 
-std::string hex6(std::uint32_t v)
-{
-    return text::hexAddress(v);
-}
+std::string hex6(std::uint32_t v) { return text::hexAddress(v); }
 
 std::uint32_t packetAddress(std::span<const std::uint8_t> p)
 {
@@ -41,11 +38,8 @@ BootReplyStatus refusalFor(BootOperation op)
 
 BootLoaderCore::BootLoaderCore(const Pic18Part& part, Environment environment, std::uint8_t revision,
                                std::optional<std::uint16_t> deviceId)
-    : part_(part),
-      env_(std::move(environment)),
-      revision_(static_cast<std::uint8_t>(revision & 0x1FU)),
-      flash_(part.flashSize, 0xFF),
-      config_(part.configDefaults.begin(), part.configDefaults.end()),
+    : part_(part), env_(std::move(environment)), revision_(static_cast<std::uint8_t>(revision & 0x1FU)),
+      flash_(part.flashSize, 0xFF), config_(part.configDefaults.begin(), part.configDefaults.end()),
       userId_(Pic18Part::kUserIdSize, 0xFF),
       deviceId_(static_cast<std::uint16_t>(deviceId.value_or(part.deviceId) & 0xFFE0U))
 {
@@ -97,15 +91,9 @@ void BootLoaderCore::loadFactoryImage()
     flush();
 }
 
-std::uint16_t BootLoaderCore::deviceIdWord() const
-{
-    return static_cast<std::uint16_t>(deviceId_ | revision_);
-}
+std::uint16_t BootLoaderCore::deviceIdWord() const { return static_cast<std::uint16_t>(deviceId_ | revision_); }
 
-bool BootLoaderCore::applicationPresent() const
-{
-    return flash_[part_.programLow() + 1] == 0xEF;
-}
+bool BootLoaderCore::applicationPresent() const { return flash_[part_.programLow() + 1] == 0xEF; }
 
 bool BootLoaderCore::runMarkerPresent() const
 {
@@ -151,9 +139,8 @@ bool BootLoaderCore::touchesBootBlock(std::uint32_t first, std::uint32_t count, 
 {
     if (first >= part_.bootBlockEnd() || count == 0)
         return false;
-    std::string line = std::string(what) + " of " + hex6(first) + " (" + std::to_string(count) +
-                       " bytes) refused: the boot block " + hex6(0) + "-" + hex6(part_.bootBlockEnd() - 1) +
-                       " is protected";
+    std::string line = std::string(what) + " of " + hex6(first) + " (" + std::to_string(count)
+        + " bytes) refused: the boot block " + hex6(0) + "-" + hex6(part_.bootBlockEnd() - 1) + " is protected";
     protectedAttempts_.push_back(line);
     if (env_.log)
         env_.log(line);
@@ -262,7 +249,7 @@ BootLoaderOutcome BootLoaderCore::handle(std::span<const std::uint8_t> bytes)
 {
     const auto frame = platform::decodeBootRequest(bytes);
     if (frame.error != platform::BootFrameError::None)
-        return {};  // not a frame for the boot loader: ignored
+        return {}; // not a frame for the boot loader: ignored
 
     // What the request asks for, before any of it is done.
     BootOperation op = BootOperation::Any;
@@ -274,16 +261,17 @@ BootLoaderOutcome BootLoaderCore::handle(std::span<const std::uint8_t> bytes)
     if (hasRecord) {
         record = platform::decodeBootRecord(p.first<platform::kBootRecordSize>());
         data = p.subspan(platform::kBootRecordSize);
-        address = static_cast<std::uint32_t>(std::uint64_t{record.address} * std::max<unsigned>(record.bytesPerAddress, 1));
+        address
+            = static_cast<std::uint32_t>(std::uint64_t{record.address} * std::max<unsigned>(record.bytesPerAddress, 1));
     }
     switch (static_cast<BootFrameCommand>(frame.command)) {
     case BootFrameCommand::Packet:
         if (p.size() >= 5) {
             address = packetAddress(p);
-            op = p[0] == platform::BOOT_CMD_ERASE ? BootOperation::Erase
-                 : p[0] == platform::BOOT_CMD_READ_CONFIG ? BootOperation::ConfigRead
-                 : p[0] == platform::BOOT_CMD_WRITE_CONFIG ? BootOperation::ConfigWrite
-                                           : BootOperation::Any;
+            op = p[0] == platform::BOOT_CMD_ERASE         ? BootOperation::Erase
+                : p[0] == platform::BOOT_CMD_READ_CONFIG  ? BootOperation::ConfigRead
+                : p[0] == platform::BOOT_CMD_WRITE_CONFIG ? BootOperation::ConfigWrite
+                                                          : BootOperation::Any;
         }
         break;
     case BootFrameCommand::Read:
@@ -341,8 +329,8 @@ BootLoaderOutcome BootLoaderCore::handle(std::span<const std::uint8_t> bytes)
         case BootOperation::Any: result.status = BootReplyStatus::UnknownCommand; break;
         }
     }
-    const std::uint8_t sequence =
-        is(BootFaultEffect::StaleSequence) ? static_cast<std::uint8_t>(frame.sequence - 1) : frame.sequence;
+    const std::uint8_t sequence
+        = is(BootFaultEffect::StaleSequence) ? static_cast<std::uint8_t>(frame.sequence - 1) : frame.sequence;
     auto reply = platform::encodeBootReply(sequence, frame.command, result.status, result.payload);
     if (is(BootFaultEffect::BadCrc))
         reply.back() ^= 0x5A;

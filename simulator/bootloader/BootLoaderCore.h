@@ -33,8 +33,8 @@ inline constexpr std::string_view kFlashFile = "flash.bin";
 inline constexpr std::string_view kConfigFile = "config.bin";
 
 struct BootLoaderOutcome {
-    std::optional<std::vector<std::uint8_t>> reply;  // the frame sent back, if any
-    bool disconnect = false;                          // the device drops off the USB
+    std::optional<std::vector<std::uint8_t>> reply; // the frame sent back, if any
+    bool disconnect = false;                        // the device drops off the USB
 };
 
 class BootLoaderCore {

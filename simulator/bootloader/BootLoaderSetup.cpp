@@ -62,8 +62,8 @@ std::optional<BootFault> parseBootFault(std::string_view text, std::string& erro
             first = false;
             const auto op = lookup(kOperations, item);
             if (!op) {
-                error = "unknown boot-loader operation \"" + std::string(item) +
-                        "\" (any, read, erase, write, eeprom, config-read, config)";
+                error = "unknown boot-loader operation \"" + std::string(item)
+                    + "\" (any, read, erase, write, eeprom, config-read, config)";
                 return std::nullopt;
             }
             f.operation = static_cast<BootOperation>(*op);
@@ -75,8 +75,8 @@ std::optional<BootFault> parseBootFault(std::string_view text, std::string& erro
         if (key == "effect") {
             const auto e = lookup(kEffects, value);
             if (!e) {
-                error = "unknown boot-loader fault effect \"" + std::string(value) +
-                        "\" (refuse, no-reply, bad-crc, stale, disconnect, corrupt)";
+                error = "unknown boot-loader fault effect \"" + std::string(value)
+                    + "\" (refuse, no-reply, bad-crc, stale, disconnect, corrupt)";
                 return std::nullopt;
             }
             f.effect = static_cast<BootFaultEffect>(*e);
@@ -126,10 +126,7 @@ const Pic18Part& BootLoaderSetup::chip() const
     return kPic18F4550;
 }
 
-std::uint16_t BootLoaderSetup::deviceIdWord() const
-{
-    return deviceId.value_or(chip().deviceId);
-}
+std::uint16_t BootLoaderSetup::deviceIdWord() const { return deviceId.value_or(chip().deviceId); }
 
 std::optional<BootLoaderSetup> parseBootLoaderSetup(std::string_view text, std::string& error)
 {
@@ -184,7 +181,8 @@ std::optional<BootLoaderSetup> parseBootLoaderSetup(std::string_view text, std::
             s.requiredLoaderMajor = *major;
             s.requiredLoaderMinor = *minor;
         } else if (key == "runModeAt") {
-            if (!value.is_number_unsigned() || (value.get<std::uint64_t>() != 255 && value.get<std::uint64_t>() != 32767)) {
+            if (!value.is_number_unsigned()
+                || (value.get<std::uint64_t>() != 255 && value.get<std::uint64_t>() != 32767)) {
                 error = "\"runModeAt\": must be 255 or 32767";
                 return std::nullopt;
             }
@@ -216,8 +214,8 @@ std::optional<BootLoaderSetup> parseBootLoaderSetup(std::string_view text, std::
         }
     }
     if (s.part.empty() && s.deviceId && findPic18PartById(*s.deviceId) == nullptr) {
-        error = "\"deviceId\": 0x" + text::hexPad(*s.deviceId, 4) +
-                " is the ID of none of the parts; give \"part\" for the memory it has";
+        error = "\"deviceId\": 0x" + text::hexPad(*s.deviceId, 4)
+            + " is the ID of none of the parts; give \"part\" for the memory it has";
         return std::nullopt;
     }
     return s;

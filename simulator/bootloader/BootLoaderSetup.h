@@ -31,12 +31,12 @@ namespace vantrel::sim {
 enum class BootOperation { Any, Read, Erase, Write, EepromWrite, ConfigRead, ConfigWrite };
 
 enum class BootFaultEffect {
-    Refuse,         // the boot loader reports the operation failed and does nothing
-    NoReply,        // the request is lost: nothing done, nothing answered
-    BadCrc,         // done, but the reply's CRC is damaged
-    StaleSequence,  // done, but the reply carries the previous sequence number
-    Disconnect,     // the device drops off the USB before doing it
-    Corrupt,        // a write, done and reported done, whose first byte lands with its lowest bit wrong
+    Refuse,        // the boot loader reports the operation failed and does nothing
+    NoReply,       // the request is lost: nothing done, nothing answered
+    BadCrc,        // done, but the reply's CRC is damaged
+    StaleSequence, // done, but the reply carries the previous sequence number
+    Disconnect,    // the device drops off the USB before doing it
+    Corrupt,       // a write, done and reported done, whose first byte lands with its lowest bit wrong
 };
 
 // A fault hits the at-th operation of its kind counted from when it was

@@ -19,14 +19,14 @@ namespace vantrel::sim {
 
 struct Pic18Part {
     std::string_view name;
-    std::uint16_t deviceId;       // DEVID2:DEVID1 without the revision bits
-    std::uint32_t flashSize;      // bytes of program flash from address 0
-    std::uint32_t eraseBlock;     // bytes erased at once
-    std::uint32_t writeRow;       // bytes of the table-write buffer
-    std::uint32_t eepromSize;     // bytes of data EEPROM (0xF00000 in a HEX file)
-    std::array<std::uint8_t, 14> configDefaults;  // unprogrammed values, 0x300000 up
+    std::uint16_t deviceId;                      // DEVID2:DEVID1 without the revision bits
+    std::uint32_t flashSize;                     // bytes of program flash from address 0
+    std::uint32_t eraseBlock;                    // bytes erased at once
+    std::uint32_t writeRow;                      // bytes of the table-write buffer
+    std::uint32_t eepromSize;                    // bytes of data EEPROM (0xF00000 in a HEX file)
+    std::array<std::uint8_t, 14> configDefaults; // unprogrammed values, 0x300000 up
 
-    static constexpr std::uint32_t kBootBlockEnd = 0x0200;  // the boot loader's own flash: 0 .. 0x1FF
+    static constexpr std::uint32_t kBootBlockEnd = 0x0200; // the boot loader's own flash: 0 .. 0x1FF
     static constexpr std::uint32_t kUserIdBase = 0x200000;
     static constexpr std::uint32_t kUserIdSize = 8;
     static constexpr std::uint32_t kConfigBase = 0x300000;

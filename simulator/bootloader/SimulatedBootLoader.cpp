@@ -46,14 +46,14 @@ void SimulatedBootLoader::init(Device& device)
     auto flash = device.loadFile(kFlashFile);
     auto config = device.loadFile(kConfigFile);
     if (!flash) {
-        core_->loadFactoryImage();  // a device as it leaves production
+        core_->loadFactoryImage(); // a device as it leaves production
     } else {
         if (!core_->loadFlash(std::move(*flash)))
-            device.warn(who + std::string(kFlashFile) + " is not " + std::to_string(chip.flashSize) + " bytes (the flash of a " +
-                        std::string(chip.name) + "); the flash starts erased");
+            device.warn(who + std::string(kFlashFile) + " is not " + std::to_string(chip.flashSize)
+                        + " bytes (the flash of a " + std::string(chip.name) + "); the flash starts erased");
         if (config && !core_->loadConfig(std::move(*config)))
-            device.warn(who + std::string(kConfigFile) + " is not " + std::to_string(chip.configDefaults.size()) +
-                        " bytes; the configuration bytes start at their defaults");
+            device.warn(who + std::string(kConfigFile) + " is not " + std::to_string(chip.configDefaults.size())
+                        + " bytes; the configuration bytes start at their defaults");
     }
     for (const BootFault& f : setup.faults)
         core_->addFault(f);
@@ -110,22 +110,21 @@ DeviceMode SimulatedBootLoader::startMode(Device& device)
 void SimulatedBootLoader::onFirmwareRawWrite(Device& device, std::span<const std::uint8_t> bytes)
 {
     init(device);
-    if (bytes.size() < platform::kBootloadMinimumLength || bytes[0] != platform::kBootloadCommandValue ||
-        !std::equal(platform::kBootloadGuard.begin(), platform::kBootloadGuard.end(), bytes.begin() + 1))
-        return;  // not the bootload command: ignored
+    if (bytes.size() < platform::kBootloadMinimumLength || bytes[0] != platform::kBootloadCommandValue
+        || !std::equal(platform::kBootloadGuard.begin(), platform::kBootloadGuard.end(), bytes.begin() + 1))
+        return; // not the bootload command: ignored
     const BootLoaderSetup& setup = device.bootLoadSetup();
     const int required = ((setup.requiredLoaderMajor - 2) * 10 + setup.requiredLoaderMinor) * 10;
     if (bytes[7] < required) {
         const FirmwareVersion& fw = device.identity().firmware;
         const int minor = fw.minor >= 10 ? fw.minor : fw.digit * 10 + fw.minor;
-        const std::uint8_t refusal[platform::kBootloadRefusalLength] = {
-            0,
-            fw.major,
-            device.identity().productCode,
-            static_cast<std::uint8_t>(minor % 10),
-            static_cast<std::uint8_t>(minor / 10),
-            setup.requiredLoaderMajor,
-            setup.requiredLoaderMinor};
+        const std::uint8_t refusal[platform::kBootloadRefusalLength] = {0,
+                                                                        fw.major,
+                                                                        device.identity().productCode,
+                                                                        static_cast<std::uint8_t>(minor % 10),
+                                                                        static_cast<std::uint8_t>(minor / 10),
+                                                                        setup.requiredLoaderMajor,
+                                                                        setup.requiredLoaderMinor};
         device.reply(refusal);
         return;
     }

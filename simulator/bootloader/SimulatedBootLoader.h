@@ -48,7 +48,7 @@ private:
 
     std::unique_ptr<BootLoaderCore> core_;
     std::optional<FirmwareVersion> announced_;
-    bool imageReplaced_ = false;  // erased since the announcement
+    bool imageReplaced_ = false; // erased since the announcement
     unsigned erasesSeen_ = 0;
 };
 

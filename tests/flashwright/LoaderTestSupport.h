@@ -19,10 +19,7 @@
 #include <vector>
 
 // Message texts as text in test failures.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace flashwright::test {
 
@@ -34,10 +31,7 @@ inline std::filesystem::path testDataFolder()
     return std::filesystem::path(data != nullptr ? data : "tests/data") / "flashwright";
 }
 
-inline std::string testParameterText()
-{
-    return readAll(testDataFolder() / "Flashwright.INI");
-}
+inline std::string testParameterText() { return readAll(testDataFolder() / "Flashwright.INI"); }
 
 inline std::vector<Box> boxes(const vantrel::test::ScriptedPrompter& prompter)
 {

@@ -50,7 +50,7 @@ public:
 // Passes every call on and keeps what the run asked of the link.
 class CountingLink final : public vantrel::platform::BootLink {
 public:
-    explicit CountingLink(vantrel::platform::BootLink& inner) : inner_(inner) {}
+    explicit CountingLink(vantrel::platform::BootLink& inner) : inner_(inner) { }
 
     std::map<std::int32_t, std::int32_t> open; // handle -> timeout, while open
     int opens = 0;

@@ -22,8 +22,8 @@ using vantrel::sim::Pic18Part;
 // for a part that no device names, a device of the test's own.
 std::string deviceFor(const ParameterFile& ini, std::string_view part)
 {
-    for (const char* device : {"VANTREL", "PELLAM", "PELLAM5-12", "PELLAM12-24", "FENNIC", "DUVREL", "DUVRELON",
-                               "OSTRELMETER"}) {
+    for (const char* device :
+         {"VANTREL", "PELLAM", "PELLAM5-12", "PELLAM12-24", "FENNIC", "DUVREL", "DUVRELON", "OSTRELMETER"}) {
         std::string targets = ini.getIniValue(device, "TARGET");
         while (!targets.empty())
             if (getToken(targets, ",") == part)
@@ -84,13 +84,13 @@ TEST_F(EveryPart, IsProgrammedAcrossItsWholeProgramRange)
         EXPECT_GT(sim->recording->writes.size(), code.size() / 16 + code.size() / 128);
         const std::string flash = test::readAll(state / "1/flash.bin");
         ASSERT_EQ(flash.size(), part.flashSize);
-        EXPECT_TRUE(std::equal(bootBlock.begin(), bootBlock.end(), flash.begin(),
-                               [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }))
-            << "the boot block is untouched";
+        EXPECT_TRUE(std::equal(bootBlock.begin(), bootBlock.end(), flash.begin(), [](std::uint8_t a, char b) {
+            return a == static_cast<std::uint8_t>(b);
+        })) << "the boot block is untouched";
         const auto mismatch = std::mismatch(code.begin(), code.end(), flash.begin() + part.programLow(),
                                             [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
-        EXPECT_EQ(mismatch.first, code.end())
-            << "flash.bin differs from the image at 0x" << std::hex << part.programLow() + (mismatch.first - code.begin());
+        EXPECT_EQ(mismatch.first, code.end()) << "flash.bin differs from the image at 0x" << std::hex
+                                              << part.programLow() + (mismatch.first - code.begin());
         EXPECT_EQ(flash.substr(part.runMarkerRow()), std::string(16, oldKind ? '\xFF' : '\x55'))
             << "the run marker in the last row";
         powerCycle();

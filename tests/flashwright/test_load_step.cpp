@@ -27,15 +27,9 @@ Loaded load(std::string_view arguments, const std::filesystem::path& folder = te
     return out;
 }
 
-Box critical(const char* text)
-{
-    return {QString::fromUtf8(text), MessageIcon::Critical};
-}
+Box critical(const char* text) { return {QString::fromUtf8(text), MessageIcon::Critical}; }
 
-Box warning(const char* text)
-{
-    return {QString::fromUtf8(text), MessageIcon::Exclamation};
-}
+Box warning(const char* text) { return {QString::fromUtf8(text), MessageIcon::Exclamation}; }
 
 TEST(GetToken, SplitsAtTheFirstDelimiterAfterTrimming)
 {
@@ -210,12 +204,14 @@ TEST(LoadStep, EndsWithItsMessage)
         {"usbid=1;device=nocmdlen",
          {{QString::fromStdString(ini + ": section [NOCMDLEN] has no value for key CMDLEN"), MessageIcon::Critical}}},
         {"usbid=1;device=badcmdval",
-         {{QString::fromStdString(ini + ", line 54: key CMDVAL of section [BADCMDVAL] is \"abc\", not a number "
-                                        "from 0 to 255"),
+         {{QString::fromStdString(ini
+                                  + ", line 54: key CMDVAL of section [BADCMDVAL] is \"abc\", not a number "
+                                    "from 0 to 255"),
            MessageIcon::Critical}}},
         {"usbid=1;device=bigcmdlen",
-         {{QString::fromStdString(ini + ", line 58: key CMDLEN of section [BIGCMDLEN] is \"60\", not a number "
-                                        "from 0 to 51"),
+         {{QString::fromStdString(ini
+                                  + ", line 58: key CMDLEN of section [BIGCMDLEN] is \"60\", not a number "
+                                    "from 0 to 51"),
            MessageIcon::Critical}}},
         {"usbid=1;idonly;cmdlen=52",
          {critical("Bootload command length 52 (option cmdlen) is not a number from 0 to 51")}},
@@ -243,8 +239,8 @@ TEST(LoadStep, MissingParameterFileComesFirst)
     std::filesystem::create_directory(empty / "Flashwright.INI");
     const Loaded folder = load("usbid=1;device=vantrel", empty.path());
     EXPECT_FALSE(folder.settings);
-    const Box named{QString::fromStdString("Parameter file Flashwright.INI missing\r\n" +
-                                           (empty / "Flashwright.INI").string() + ": is a folder, not a file"),
+    const Box named{QString::fromStdString("Parameter file Flashwright.INI missing\r\n"
+                                           + (empty / "Flashwright.INI").string() + ": is a folder, not a file"),
                     MessageIcon::Critical};
     EXPECT_EQ(folder.boxes, std::vector<Box>{named});
 }

@@ -114,8 +114,9 @@ TEST(ProfileFile, AFolderOrADeviceIsNamedNotReadAsAnEmptyFile)
 {
     flashwright::test::TempDir dir;
     std::filesystem::create_directory(dir / "Flashwright.INI");
-    for (const auto& [path, why] : {std::pair{dir / "Flashwright.INI", std::string(": is a folder, not a file")},
-                                    std::pair{std::filesystem::path("/dev/zero"), std::string(": is a device, not a file")}}) {
+    for (const auto& [path, why] :
+         {std::pair{dir / "Flashwright.INI", std::string(": is a folder, not a file")},
+          std::pair{std::filesystem::path("/dev/zero"), std::string(": is a device, not a file")}}) {
         SCOPED_TRACE(path.string());
         const ProfileLoad load = loadProfileFile(path);
         EXPECT_FALSE(load.file);

@@ -18,10 +18,7 @@ using vantrel::sim::DeviceMode;
 
 using Run = ProgrammingRun;
 
-Box box(const QString& text, MessageIcon icon)
-{
-    return {text, icon};
-}
+Box box(const QString& text, MessageIcon icon) { return {text, icon}; }
 
 const Box kComplete = box(QStringLiteral("Programming complete."), MessageIcon::Information);
 
@@ -166,8 +163,8 @@ TEST_F(RunTest, BadImageIsRefusedWithItsReasonBeforeTheDeviceIsContacted)
     corrupt[20] = corrupt[20] == '0' ? '1' : '0'; // one digit of the first record
     std::string noEnd = test::firmwareImage().text;
     noEnd.resize(noEnd.find(test::kHexEnd));
-    const std::string configOnly = test::hexRecord(0, 4, {0x00, 0x30}) + "\r\n" + test::hexRecord(0, 0, {0x00, 0x0C}) +
-                                   "\r\n" + test::kHexEnd + "\r\n";
+    const std::string configOnly = test::hexRecord(0, 4, {0x00, 0x30}) + "\r\n" + test::hexRecord(0, 0, {0x00, 0x0C})
+        + "\r\n" + test::kHexEnd + "\r\n";
     // A second record over the image's code with other bytes (two images
     // joined into one file): no flash can hold both, whatever the part.
     const std::string joined = test::firmwareImage().text;
@@ -185,8 +182,8 @@ TEST_F(RunTest, BadImageIsRefusedWithItsReasonBeforeTheDeviceIsContacted)
         {"empty", std::string(), "the file is empty"},
         {"missing", std::nullopt, path + ": No such file or directory"},
         {"two values for one address", twoValues,
-         "The image gives two values for 0x000404 (0xA1 and 0x" +
-             hexPad(test::firmwareImage().program.at(0x0404), 2) + ")"},
+         "The image gives two values for 0x000404 (0xA1 and 0x" + hexPad(test::firmwareImage().program.at(0x0404), 2)
+             + ")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,8 +195,9 @@ TEST_F(RunTest, BadImageIsRefusedWithItsReasonBeforeTheDeviceIsContacted)
 
         EXPECT_EQ(runLoader(vantrelLine(path)), RunOutcome::Failed);
         // The path as given: upper-cased, it would name another file.
-        EXPECT_EQ(shown(), std::vector<Box>{box(QString::fromStdString("Error loading file: " + path + "\r\n" + c.why),
-                                                MessageIcon::Critical)});
+        EXPECT_EQ(shown(),
+                  std::vector<Box>{box(QString::fromStdString("Error loading file: " + path + "\r\n" + c.why),
+                                       MessageIcon::Critical)});
         EXPECT_EQ(view.statuses, std::vector<QString>{Run::kStatusLoading});
         EXPECT_EQ(counting->calls, 0) << "the device must not be contacted";
         EXPECT_EQ(sim->device().mode(), DeviceMode::Firmware);
@@ -238,8 +236,8 @@ TEST_F(RunTest, IdentifyOnlyOfAPartThatTheListLacks)
     EXPECT_EQ(counting->eepromWrites, runMode);
 }
 
-const QString kRestored =
-    QStringLiteral("\r\nNothing was erased: the device starts its old firmware again after a power cycle.");
+const QString kRestored
+    = QStringLiteral("\r\nNothing was erased: the device starts its old firmware again after a power cycle.");
 
 TEST_F(RunTest, RefusalAfterTheBootloadCommandLetsTheOldFirmwareStartAgain)
 {
@@ -253,36 +251,62 @@ TEST_F(RunTest, RefusalAfterTheBootloadCommandLetsTheOldFirmwareStartAgain)
     };
     const std::string good = test::firmwareImage().text;
     const std::vector<Case> cases = {
-        {"not in the device list", "vantrel", {{"144=PIC18F4550", ""}}, good,
+        {"not in the device list",
+         "vantrel",
+         {{"144=PIC18F4550", ""}},
+         good,
          box(QStringLiteral("Device code 90 Rev 7 not defined"), MessageIcon::Exclamation)},
-        {"only part of a name in TARGET", "substring", {}, good,
+        {"only part of a name in TARGET",
+         "substring",
+         {},
+         good,
          box(QStringLiteral("PIC18F45501,XPIC18F4550,PIC18F455:PIC18F4550 not defined for this hardware"),
              MessageIcon::None)},
-        {"part without its layout", "vantrel", {{"pmrangehigh=7FFF", ""}}, good,
+        {"part without its layout",
+         "vantrel",
+         {{"pmrangehigh=7FFF", ""}},
+         good,
          box(QStringLiteral("{ini}: section [PIC18F4550] has no value for key pmrangehigh"), MessageIcon::Critical)},
-        {"layout value out of range", "vantrel", {{"eraseblock=64", "eraseblock=0"}}, good,
+        {"layout value out of range",
+         "vantrel",
+         {{"eraseblock=64", "eraseblock=0"}},
+         good,
          box(QStringLiteral("{ini}, line 75: key eraseblock of section [PIC18F4550] is \"0\", not a "
                             "number from 1 to 255"),
              MessageIcon::Critical)},
-        {"layout that the erase cannot work with", "vantrel", {{"pmrangelow=200", "pmrangelow=210"}}, good,
+        {"layout that the erase cannot work with",
+         "vantrel",
+         {{"pmrangelow=200", "pmrangelow=210"}},
+         good,
          box(QStringLiteral("{ini}, section [PIC18F4550]: The part's pmrangelow 0x000210 does not start an "
                             "erase block of 64 bytes (eraseblock)"),
              MessageIcon::Critical)},
-        {"run-marker row outside the range", "vantrel",
-         {{"pmrangehigh=7FFF", "pmrangehigh=7FF7"}, {"eraseblock=64", "eraseblock=8"}}, good,
+        {"run-marker row outside the range",
+         "vantrel",
+         {{"pmrangehigh=7FFF", "pmrangehigh=7FF7"}, {"eraseblock=64", "eraseblock=8"}},
+         good,
          box(QStringLiteral("{ini}, section [PIC18F4550]: The part's run-marker row 0x007FF0 to 0x007FFF (the last "
                             "16-byte row of pmrangehigh) does not lie whole inside the program range 0x000200 to "
                             "0x007FF7"),
              MessageIcon::Critical)},
-        {"image below the program range", "vantrel", {}, test::firmwareImage(0x0100, 0x0400).text,
+        {"image below the program range",
+         "vantrel",
+         {},
+         test::firmwareImage(0x0100, 0x0400).text,
          box(QStringLiteral("Error loading file: {hex}\r\nThe image holds data at 0x000100, outside the program range "
                             "0x000200 to 0x007FFF (pmrangelow, pmrangehigh)"),
              MessageIcon::Critical)},
-        {"image in the run-marker row", "vantrel", {}, test::firmwareImage(0x7FC0, 0x8000).text,
+        {"image in the run-marker row",
+         "vantrel",
+         {},
+         test::firmwareImage(0x7FC0, 0x8000).text,
          box(QStringLiteral("Error loading file: {hex}\r\nThe image holds data at 0x007FF0, in the run-marker row "
                             "0x007FF0 to 0x007FFF at the top of the program range"),
              MessageIcon::Critical)},
-        {"configuration byte refused", "duvrel", {}, good,
+        {"configuration byte refused",
+         "duvrel",
+         {},
+         good,
          box(QStringLiteral("Error programming CONFIG bits, code -22/ 1"), MessageIcon::Critical),
          BootFault{BootOperation::ConfigWrite, 1, 4, std::nullopt, BootFaultEffect::Refuse}},
     };
@@ -322,9 +346,10 @@ TEST_F(RunTest, RefusalLeavesInItsBootLoaderADeviceThatWasThereBefore)
     folder = test::ProgramFolder({}, {{"144=PIC18F4550", ""}});
     sim->enterBootLoader();
     EXPECT_EQ(runLoader("usbid=1;device=vantrel;prg=" + writeImage(test::firmwareImage().text)), RunOutcome::Failed);
-    EXPECT_EQ(shown(), std::vector<Box>{box(QStringLiteral("Device code 90 Rev 7 not defined\r\nThe device stays in "
-                                                          "its boot loader: it was in it before this run."),
-                                            MessageIcon::Exclamation)});
+    EXPECT_EQ(shown(),
+              std::vector<Box>{box(QStringLiteral("Device code 90 Rev 7 not defined\r\nThe device stays in "
+                                                  "its boot loader: it was in it before this run."),
+                                   MessageIcon::Exclamation)});
     EXPECT_TRUE(counting->eepromWrites.empty());
 
     // One whose flash has lost its application stays there too.
@@ -339,9 +364,10 @@ TEST_F(RunTest, RefusalLeavesInItsBootLoaderADeviceThatWasThereBefore)
     }
     sim->device().enterMode(DeviceMode::Firmware); // as if its firmware still ran from RAM
     EXPECT_EQ(runLoader("usbid=1;device=vantrel;prg=" + writeImage(test::firmwareImage().text)), RunOutcome::Failed);
-    EXPECT_EQ(shown(), std::vector<Box>{box(QStringLiteral("Device code 90 Rev 7 not defined\r\nThe device stays in "
-                                                          "its boot loader: its flash holds no complete application."),
-                                            MessageIcon::Exclamation)});
+    EXPECT_EQ(shown(),
+              std::vector<Box>{box(QStringLiteral("Device code 90 Rev 7 not defined\r\nThe device stays in "
+                                                  "its boot loader: its flash holds no complete application."),
+                                   MessageIcon::Exclamation)});
     EXPECT_TRUE(counting->eepromWrites.empty());
 }
 
@@ -353,7 +379,7 @@ TEST_F(RunTest, ConfigurationBytesOfTheDevicesTable)
         std::vector<std::pair<std::string, std::string>> replaced;
         std::vector<std::pair<std::uint32_t, std::uint8_t>> writes;
         std::vector<std::pair<std::uint32_t, std::uint8_t>> runMode;
-        bool marker = true;  // old mode writes no run marker
+        bool marker = true; // old mode writes no run marker
     };
     const std::vector<Case> cases = {
         {"fennic", {}, {}, {{0x300002, 0x1F}, {0x300003, 0x0F}, {0x300005, 0x83}}, {{0x7FFF, 0}, {0xFF, 0}}, false},
@@ -475,8 +501,9 @@ TEST_F(RunTest, ConnectionFailures)
 
     prompter.clearShown();
     EXPECT_EQ(runLoader("usbid=9;device=vantrel;boot"), RunOutcome::Failed);
-    EXPECT_EQ(shown(), std::vector<Box>{
-                           box(QStringLiteral("Cannot connect. Please check the USB cable"), MessageIcon::Critical)});
+    EXPECT_EQ(shown(),
+              std::vector<Box>{
+                  box(QStringLiteral("Cannot connect. Please check the USB cable"), MessageIcon::Critical)});
 
     // The device vanishes while it restarts into its boot loader.
     prompter.clearShown();
@@ -485,9 +512,10 @@ TEST_F(RunTest, ConnectionFailures)
             sim->simulator->vanish(1);
     });
     EXPECT_EQ(runLoader("usbid=1;device=vantrel;prg=" + path), RunOutcome::Failed);
-    EXPECT_EQ(shown(), std::vector<Box>{box(QStringLiteral("USB connection impossible\r\nThe device stays in its boot "
-                                                          "loader: it cannot be reached."),
-                                            MessageIcon::Critical)});
+    EXPECT_EQ(shown(),
+              std::vector<Box>{box(QStringLiteral("USB connection impossible\r\nThe device stays in its boot "
+                                                  "loader: it cannot be reached."),
+                                   MessageIcon::Critical)});
 }
 
 TEST_F(RunTest, FlashThatDoesNotHoldTheImageIsNeverReportedAsComplete)
@@ -497,10 +525,10 @@ TEST_F(RunTest, FlashThatDoesNotHoldTheImageIsNeverReportedAsComplete)
     memory().addFault({BootOperation::Write, 10, 1, std::nullopt, BootFaultEffect::Corrupt});
     EXPECT_EQ(runLoader(vantrelLine(writeImage(image.text))), RunOutcome::Failed);
     const std::uint8_t want = image.program.at(0x0290);
-    const QString text =
-        QStringLiteral("Verify error at 0x000290: the device holds 0x%1 where the image has 0x%2\r\n"
-                       "The device stays in its boot loader.")
-            .arg(QString::fromStdString(hexPad(want ^ 1U, 2)), QString::fromStdString(hexPad(want, 2)));
+    const QString text
+        = QStringLiteral("Verify error at 0x000290: the device holds 0x%1 where the image has 0x%2\r\n"
+                         "The device stays in its boot loader.")
+              .arg(QString::fromStdString(hexPad(want ^ 1U, 2)), QString::fromStdString(hexPad(want, 2)));
     EXPECT_EQ(shown(), std::vector<Box>{box(text, MessageIcon::Critical)});
     EXPECT_FALSE(memory().runMarkerPresent());
     const std::vector<std::pair<std::uint32_t, std::uint8_t>> stay{{0xFF, 0xFF}, {0x7FFF, 0xFF}};
@@ -657,9 +685,10 @@ TEST_F(RunTest, OpenDialogWhenNoFileIsGiven)
     test::writeAll(bad, "# not a HEX file\r\n");
     dialog.answer = QString::fromStdString(bad);
     EXPECT_EQ(runLoader("usbid=1;device=vantrel"), RunOutcome::Failed);
-    EXPECT_EQ(shown(), std::vector<Box>{box(QStringLiteral("Error loading file: ") + dialog.answer +
-                                                QStringLiteral("\r\nline 1: the line is not an Intel HEX record"),
-                                            MessageIcon::Critical)});
+    EXPECT_EQ(shown(),
+              std::vector<Box>{box(QStringLiteral("Error loading file: ") + dialog.answer
+                                       + QStringLiteral("\r\nline 1: the line is not an Intel HEX record"),
+                                   MessageIcon::Critical)});
 
     prompter.clearShown();
     dialog.answer = QString::fromStdString(writeImage(test::firmwareImage().text));

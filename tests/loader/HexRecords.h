@@ -40,13 +40,14 @@ inline std::string hexImage(std::uint32_t base, const std::vector<std::uint8_t>&
         const auto address = static_cast<std::uint32_t>(base + at);
         if ((address >> 16U) != upper) {
             upper = address >> 16U;
-            text += hexRecord(0, 4, {static_cast<std::uint8_t>(upper >> 8U), static_cast<std::uint8_t>(upper)}) + "\r\n";
+            text
+                += hexRecord(0, 4, {static_cast<std::uint8_t>(upper >> 8U), static_cast<std::uint8_t>(upper)}) + "\r\n";
         }
         const std::size_t n = std::min<std::size_t>(16, bytes.size() - at);
         text += hexRecord(static_cast<std::uint16_t>(address & 0xFFFFU), 0,
                           std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                                                    bytes.begin() + static_cast<std::ptrdiff_t>(at + n))) +
-                "\r\n";
+                                                    bytes.begin() + static_cast<std::ptrdiff_t>(at + n)))
+            + "\r\n";
     }
     return text + kHexEnd + "\r\n";
 }

@@ -47,7 +47,7 @@ TEST_F(BootLinkTest, PacketExchangeFramesByteForByte)
     EXPECT_EQ(usb.writes[0], kEraseRequest);
     EXPECT_EQ(packet, (BootPacket{3, 1, 0x00, 0x08, 0x00}));
     ASSERT_EQ(usb.readTimeouts.size(), 1U);
-    EXPECT_EQ(usb.readTimeouts[0], std::chrono::milliseconds(750));  // 150 ms x wait factor 5
+    EXPECT_EQ(usb.readTimeouts[0], std::chrono::milliseconds(750)); // 150 ms x wait factor 5
 }
 
 TEST_F(BootLinkTest, RepliesThatMustFailNeverReachThePacket)
@@ -63,14 +63,16 @@ TEST_F(BootLinkTest, RepliesThatMustFailNeverReachThePacket)
     };
     const std::vector<Case> cases = {
         {"a bad CRC", {badCrc}, kBootBadCrc},
-        {"only a reply to another request", {reply(0xFF, BootFrameCommand::Packet, {3, 1, 0, 8, 0})},
+        {"only a reply to another request",
+         {reply(0xFF, BootFrameCommand::Packet, {3, 1, 0, 8, 0})},
          kBootStaleSequence},
         {"the reply to another frame command", {reply(0, BootFrameCommand::Read, {3, 1, 0, 8, 0})}, kBootBadReply},
         {"a request echoed back", {kEraseRequest}, kBootBadReply},
         {"a wrong start byte", {wrongStart}, kBootBadReply},
         {"no reply", {}, kBootNoReply},
         {"a reply cut short", {Bytes(kEraseReply.begin(), kEraseReply.end() - 3)}, kBootNoReply},
-        {"a refusal", {reply(0, BootFrameCommand::Packet, {}, BootReplyStatus::Protected)},
+        {"a refusal",
+         {reply(0, BootFrameCommand::Packet, {}, BootReplyStatus::Protected)},
          bootRefusal(BootReplyStatus::Protected)},
     };
     for (const auto& c : cases) {
@@ -109,8 +111,7 @@ TEST_F(BootLinkTest, RequestWithoutItsReplyIsSentOnceMore)
     EXPECT_EQ(usb.writes.size(), 3U);
 
     // A refusal or a damaged reply is an answer: not sent again.
-    for (const Bytes& answer : {reply(3, BootFrameCommand::Packet, {}, BootReplyStatus::EraseFailed),
-                                [] {
+    for (const Bytes& answer : {reply(3, BootFrameCommand::Packet, {}, BootReplyStatus::EraseFailed), [] {
                                     Bytes r = reply(3, BootFrameCommand::Packet, {3, 1});
                                     r.back() ^= 1;
                                     return r;
@@ -176,8 +177,9 @@ TEST_F(BootLinkTest, BlockReadAndWrite)
     std::array<std::uint8_t, 2> id{};
     EXPECT_EQ(link.readPIC(handle, BootRecord{1, 2, 0x3FFFFE, 1, 1}, id), 2);
     EXPECT_EQ(id, (std::array<std::uint8_t, 2>{0x05, 0x12}));
-    EXPECT_EQ(usb.writes[0], (Bytes{0xB7, 0x00, 0x52, 0x0C, 0x00, 1, 2, 0, 0, 0xFE, 0xFF, 0x3F, 0x00, 1, 1, 0, 0,
-                                    usb.writes[0][17], usb.writes[0][18]}));
+    EXPECT_EQ(usb.writes[0],
+              (Bytes{0xB7, 0x00, 0x52, 0x0C, 0x00, 1, 2, 0, 0, 0xFE, 0xFF, 0x3F, 0x00, 1, 1, 0, 0, usb.writes[0][17],
+                     usb.writes[0][18]}));
 
     std::array<std::uint8_t, 16> row{};
     row.fill(0x55);
@@ -210,7 +212,7 @@ TEST_F(BootLinkTest, HandlesAreNeverZeroAndUnknownOnesFail)
     BootPacket packet{};
     EXPECT_EQ(link.sendGetPacket(second, packet, 5, 255, 1), kBootBadHandle);
     EXPECT_EQ(link.sendGetPacket(0, packet, 5, 255, 1), kBootBadHandle);
-    link.closePIC(12345);  // ignored
+    link.closePIC(12345); // ignored
     EXPECT_EQ(usb.closes, 1);
 }
 
@@ -230,7 +232,7 @@ TEST_F(BootLinkTest, RawDataGoesOutUnframed)
 
     std::array<std::uint8_t, 257> buffer{};
     std::uint8_t length = 8;
-    EXPECT_EQ(link.readRawData(handle, buffer, length), 0);  // nothing came
+    EXPECT_EQ(link.readRawData(handle, buffer, length), 0); // nothing came
     EXPECT_EQ(length, 0);
     usb.replies.push_back(Bytes{0, 2, 12, 4, 1, 2, 5, 0, 0, 0});
     length = 8;
@@ -238,7 +240,7 @@ TEST_F(BootLinkTest, RawDataGoesOutUnframed)
     EXPECT_EQ(length, 8);
     usb.replies.clear();
     usb.replies.push_back(Bytes(300, 7));
-    length = 0;  // as much as comes, up to 255
+    length = 0; // as much as comes, up to 255
     EXPECT_EQ(link.readRawData(handle, buffer, length), 255);
     EXPECT_EQ(usb.readTimeouts.back(), std::chrono::milliseconds(150));
 }

@@ -137,9 +137,8 @@ TEST_F(BootOpsTest, RowsLandAtTheirAddressForOneAndTwoBytesPerAddress)
     std::vector<std::uint8_t> data(40);
     for (std::size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<std::uint8_t>(0x30 + i);
-    const std::string hex = test::hexRecord(0x1004, 0, data) + "\r\n" +
-                            test::hexRecord(0x7FE0, 0, std::vector<std::uint8_t>(16, 0xA5)) + "\r\n" +
-                            test::kHexEnd + "\r\n";
+    const std::string hex = test::hexRecord(0x1004, 0, data) + "\r\n"
+        + test::hexRecord(0x7FE0, 0, std::vector<std::uint8_t>(16, 0xA5)) + "\r\n" + test::kHexEnd + "\r\n";
     const std::int32_t rows = convert(hex);
     ASSERT_EQ(rows, 4);
 
@@ -175,8 +174,8 @@ TEST_F(BootOpsTest, ProgramWriteStopsAtTheFirstFailedRow)
 {
     std::string hex;
     for (int r = 0; r < 6; ++r)
-        hex += test::hexRecord(static_cast<std::uint16_t>(0x0400 + 16 * r), 0, std::vector<std::uint8_t>(16, 0x11)) +
-               "\r\n";
+        hex += test::hexRecord(static_cast<std::uint16_t>(0x0400 + 16 * r), 0, std::vector<std::uint8_t>(16, 0x11))
+            + "\r\n";
     hex += test::kHexEnd + "\r\n";
     const std::int32_t rows = convert(hex);
     ASSERT_EQ(rows, 6);
@@ -187,16 +186,17 @@ TEST_F(BootOpsTest, ProgramWriteStopsAtTheFirstFailedRow)
               bootRefusal(BootReplyStatus::WriteFailed));
     EXPECT_EQ(sim.recording->writes.size(), 4U);
     EXPECT_EQ(sim.core().flash()[0x0420], 0x11);
-    EXPECT_EQ(sim.core().flash()[0x0430], 0xFF);  // the failed row
-    EXPECT_EQ(sim.core().flash()[0x0440], 0xFF);  // never sent
+    EXPECT_EQ(sim.core().flash()[0x0430], 0xFF); // the failed row
+    EXPECT_EQ(sim.core().flash()[0x0440], 0xFF); // never sent
 }
 
 TEST_F(BootOpsTest, WorkFileThatIsMissingOrNotRowsIsRefused)
 {
     EXPECT_EQ(ops.writeProgramMemory(32, 1, BOOT_CMD_WRITE, "absent.txt", 1), kWorkFileUnreadable);
-    test::writeAll(dir / "bad.txt", "000400 11 11 11 11 11 11 11 11 11 11 11 11 11 11 11 11 \r\n"
-                                    "000410 11 11 1\r\n"
-                                    "000420 11 11 11 11 11 11 11 11 11 11 11 11 11 11 11 11 \r\n");
+    test::writeAll(dir / "bad.txt",
+                   "000400 11 11 11 11 11 11 11 11 11 11 11 11 11 11 11 11 \r\n"
+                   "000410 11 11 1\r\n"
+                   "000420 11 11 11 11 11 11 11 11 11 11 11 11 11 11 11 11 \r\n");
     ASSERT_EQ(ops.eraseFlash(kPart.pmRangeLow, kPart.pmRangeHigh), 1);
     sim.recording->writes.clear();
     EXPECT_EQ(ops.writeProgramMemory(32, 1, BOOT_CMD_WRITE, "bad.txt", 3), kWorkFileMalformed);
@@ -210,20 +210,20 @@ TEST_F(BootOpsTest, WorkFileMustHoldTheRowsTheConversionWrote)
 {
     std::string hex;
     for (int r = 0; r < 3; ++r)
-        hex += test::hexRecord(static_cast<std::uint16_t>(0x0400 + 16 * r), 0, std::vector<std::uint8_t>(16, 0x11)) +
-               "\r\n";
-    const auto converted =
-        convertHexText(hex + test::kHexEnd + "\r\n", dir.path(), {"progmem.txt", "eedata.txt", "userid.txt", "config.txt"});
+        hex += test::hexRecord(static_cast<std::uint16_t>(0x0400 + 16 * r), 0, std::vector<std::uint8_t>(16, 0x11))
+            + "\r\n";
+    const auto converted = convertHexText(hex + test::kHexEnd + "\r\n", dir.path(),
+                                          {"progmem.txt", "eedata.txt", "userid.txt", "config.txt"});
     ASSERT_EQ(converted.result, 3);
     const std::string rows = test::readAll(dir / "progmem.txt");
     std::string otherByte = rows;
-    otherByte[57 + 7] = '0';  // the second row's first byte
+    otherByte[57 + 7] = '0'; // the second row's first byte
     struct Case {
         const char* name;
         std::string file;
         std::int32_t rowCount;
         bool withRows;
-        std::size_t written;  // rows sent before the write stops
+        std::size_t written; // rows sent before the write stops
         std::int16_t result;
     };
     const Case cases[] = {
@@ -238,8 +238,8 @@ TEST_F(BootOpsTest, WorkFileMustHoldTheRowsTheConversionWrote)
         test::writeAll(dir / "progmem.txt", c.file);
         ASSERT_EQ(ops.eraseFlash(kPart.pmRangeLow, kPart.pmRangeHigh), 1);
         sim.recording->writes.clear();
-        const std::span<const ProgramRow> checked =
-            c.withRows ? std::span<const ProgramRow>(converted.programRows) : std::span<const ProgramRow>();
+        const std::span<const ProgramRow> checked
+            = c.withRows ? std::span<const ProgramRow>(converted.programRows) : std::span<const ProgramRow>();
         EXPECT_EQ(ops.writeProgramMemory(32, 1, BOOT_CMD_WRITE, "progmem.txt", c.rowCount, checked), c.result);
         EXPECT_EQ(sim.recording->writes.size(), c.written);
     }
@@ -252,11 +252,11 @@ TEST_F(BootOpsTest, ConfigurationByteRetriesThreeTimes)
         std::int16_t result;
         std::uint8_t valueAfter;
     };
-    for (const Case c : {Case{0, 1, 0x0D}, Case{3, 1, 0x0D},
-                         Case{4, bootRefusal(BootReplyStatus::ConfigFailed), 0x1F}}) {
+    for (const Case c :
+         {Case{0, 1, 0x0D}, Case{3, 1, 0x0D}, Case{4, bootRefusal(BootReplyStatus::ConfigFailed), 0x1F}}) {
         SCOPED_TRACE(std::to_string(c.failures) + " failures");
-        sim.core().loadConfig({vantrel::sim::kPic18F4550.configDefaults.begin(),
-                             vantrel::sim::kPic18F4550.configDefaults.end()});
+        sim.core().loadConfig(
+            {vantrel::sim::kPic18F4550.configDefaults.begin(), vantrel::sim::kPic18F4550.configDefaults.end()});
         clock.waits.clear();
         const auto before = clock.steadyNow();
         const auto handleBefore = ops.bootHandle();
@@ -285,8 +285,8 @@ TEST_F(BootOpsTest, RunModeByteGoesToItsPlacesInOrder)
     };
     for (const Case& c : {Case{false, false, {0xFF}}, Case{false, true, {0xFF, 0x7FFF}}, Case{true, false, {0x7FFF}},
                           Case{true, true, {0x7FFF, 0xFF}}}) {
-        SCOPED_TRACE(std::string("OldMode ") + (c.oldMode ? "set" : "clear") + ", TryBoth " +
-                     (c.tryBoth ? "set" : "clear"));
+        SCOPED_TRACE(std::string("OldMode ") + (c.oldMode ? "set" : "clear") + ", TryBoth "
+                     + (c.tryBoth ? "set" : "clear"));
         sim.recording->writes.clear();
         for (std::size_t a : {0xFFU, 0x7FFFU}) {
             const std::uint8_t erased = 0xFF;
@@ -309,7 +309,7 @@ TEST_F(BootOpsTest, RunModeByteReportsAFailedFirstWriteOfTwo)
     ops.setMode({1, false, true});
     fault(BootOperation::EepromWrite, BootFaultEffect::Refuse);
     EXPECT_EQ(ops.writeRunModeByte(0x55), bootRefusal(BootReplyStatus::WriteFailed));
-    ASSERT_EQ(eepromWrites().size(), 2U);  // the second place is still written
+    ASSERT_EQ(eepromWrites().size(), 2U); // the second place is still written
     EXPECT_EQ(sim.device().eepromByte(0x7FFF), 0x55);
     EXPECT_NE(sim.device().eepromByte(0xFF), 0x55);
 }
@@ -329,9 +329,9 @@ TEST_F(BootOpsTest, DeviceIdAndBytesReadBack)
 {
     EXPECT_EQ(ops.readDeviceId(), 0x1207);
     EXPECT_EQ(ops.readConfigByte(0x300002), 0x1F);
-    EXPECT_EQ(ops.readConfigByte(0x000201), 0xEF);  // the application's GOTO
+    EXPECT_EQ(ops.readConfigByte(0x000201), 0xEF); // the application's GOTO
     EXPECT_EQ(ops.readConfigByte(0x3FFFFF), 0x12);
-    EXPECT_EQ(ops.readConfigByte(0x100000), bootRefusal(BootReplyStatus::BadArgument));  // no memory there
+    EXPECT_EQ(ops.readConfigByte(0x100000), bootRefusal(BootReplyStatus::BadArgument)); // no memory there
 }
 
 TEST_F(BootOpsTest, BadCrcAndStaleSequenceAreFailuresNeverData)
@@ -346,7 +346,7 @@ TEST_F(BootOpsTest, BadCrcAndStaleSequenceAreFailuresNeverData)
         unsigned at, times;
         std::function<int()> run;
         int expected;
-        std::size_t erasePackets = 0;  // sent before the erase stopped
+        std::size_t erasePackets = 0; // sent before the erase stopped
     };
     auto erase = [&] { return ops.eraseFlash(kPart.pmRangeLow, kPart.pmRangeHigh); };
     const std::vector<Case> cases = {
@@ -420,13 +420,12 @@ TEST(PartLayout, LayoutErrorsNameTheKey)
     };
     EXPECT_FALSE(partLayoutError(kPart));
     EXPECT_FALSE(partLayoutError({0x0800, 0x7FFF, 1, 32, 64}));
-    for (const Case& c : {Case{{0x0200, 0x7FFF, 0, 32, 64}, "bytesperaddr"},
-                          Case{{0x0200, 0x7FFF, 1, 32, 0}, "eraseblock"},
-                          Case{{0x0200, 0x01FF, 1, 32, 64}, "pmrangehigh 0x0001FF is below its pmrangelow"},
-                          Case{{0x0210, 0x7FFF, 1, 32, 64}, "pmrangelow 0x000210 does not start"},
-                          Case{{0x0200, 0x7FF0, 1, 32, 64}, "pmrangehigh 0x007FF0 does not end"},
-                          Case{{-1, 0x7FFF, 1, 32, 64}, "pmrangelow"},
-                          Case{{0x0200, 0x1FFFFFF, 1, 32, 64}, "pmrangehigh 0x1FFFFFF"}}) {
+    for (const Case& c :
+         {Case{{0x0200, 0x7FFF, 0, 32, 64}, "bytesperaddr"}, Case{{0x0200, 0x7FFF, 1, 32, 0}, "eraseblock"},
+          Case{{0x0200, 0x01FF, 1, 32, 64}, "pmrangehigh 0x0001FF is below its pmrangelow"},
+          Case{{0x0210, 0x7FFF, 1, 32, 64}, "pmrangelow 0x000210 does not start"},
+          Case{{0x0200, 0x7FF0, 1, 32, 64}, "pmrangehigh 0x007FF0 does not end"},
+          Case{{-1, 0x7FFF, 1, 32, 64}, "pmrangelow"}, Case{{0x0200, 0x1FFFFFF, 1, 32, 64}, "pmrangehigh 0x1FFFFFF"}}) {
         const auto e = partLayoutError(c.layout);
         ASSERT_TRUE(e) << c.key;
         EXPECT_NE(e->find(c.key), std::string::npos) << *e;
@@ -445,16 +444,19 @@ TEST(PartLayout, ImageOutsideTheRangeOrInTheMarkerRowIsRefusedByAddress)
     struct Case {
         const char* name;
         std::vector<ProgramRow> rows;
-        const char* message;  // empty: accepted
+        const char* message; // empty: accepted
     };
     const std::vector<Case> cases = {
         {"inside", {row(0x0200, 0xFFFF), row(0x7FE0, 0xFFFF)}, ""},
-        {"in the boot block", {row(0x0200, 0xFFFF), row(0x01F0, 0x8000)}, "data at 0x0001FF, outside the program range"},
+        {"in the boot block",
+         {row(0x0200, 0xFFFF), row(0x01F0, 0x8000)},
+         "data at 0x0001FF, outside the program range"},
         {"above the range", {row(0x8000, 0x0002)}, "data at 0x008001, outside"},
         {"in the marker row", {row(0x7FF0, 0x0010)}, "data at 0x007FF4, in the run-marker row 0x007FF0 to 0x007FFF"},
         {"rows sharing an address with the same bytes", {row(0x0400, 0x0003), row(0x0400, 0x0006)}, ""},
         {"two values for one address",
-         {row(0x0400, 0x0003), row(0x0410, 0xFFFF), [&] {
+         {row(0x0400, 0x0003), row(0x0410, 0xFFFF),
+          [&] {
               auto r = row(0x0400, 0x0006);
               r.bytes[1] = 0x5A;
               return r;

@@ -63,8 +63,7 @@ TEST(HexPad, PadsToWidthInUpperCase)
 TEST(HexRows, RowLineFormat)
 {
     const auto rows = splitHexText(file({rec(0x0200, 0, {0x12, 0xEF}), kEnd}));
-    EXPECT_EQ(rows.progmem,
-              "000200 12 EF FF FF FF FF FF FF FF FF FF FF FF FF FF FF \r\n");
+    EXPECT_EQ(rows.progmem, "000200 12 EF FF FF FF FF FF FF FF FF FF FF FF FF FF FF \r\n");
     EXPECT_EQ(rows.progmem.size(), 57U);
 }
 
@@ -78,15 +77,29 @@ struct SplitCase {
 TEST(HexRows, SplitsRecordsIntoRowsAndRoutesThemByAddress)
 {
     const std::vector<SplitCase> cases = {
-        {"16 bytes at 0x0008 touch two rows", file({rec(0x0008, 0, bytes(0, 16)), kEnd}), {0x000000, 0x000010}, 0, 0, 0},
+        {"16 bytes at 0x0008 touch two rows",
+         file({rec(0x0008, 0, bytes(0, 16)), kEnd}),
+         {0x000000, 0x000010},
+         0,
+         0,
+         0},
         {"16 bytes at 0x0010 fill one row", file({rec(0x0010, 0, bytes(0, 16)), kEnd}), {0x000010}, 0, 0, 0},
         {"32 bytes at 0x0000 fill two rows", file({rec(0x0000, 0, bytes(0, 32)), kEnd}), {0x000000, 0x000010}, 0, 0, 0},
         {"255 bytes at 0x0001", file({rec(0x0001, 0, bytes(0, 255)), kEnd}),
-         [] { std::vector<std::uint32_t> v; for (std::uint32_t a = 0; a < 0x100; a += 16) v.push_back(a); return v; }(),
+         [] {
+             std::vector<std::uint32_t> v;
+             for (std::uint32_t a = 0; a < 0x100; a += 16)
+                 v.push_back(a);
+             return v;
+         }(),
          0, 0, 0},
         {"extended 0x0001", file({rec(0, 4, {0, 1}), rec(0x0000, 0, {1}), kEnd}), {0x010000}, 0, 0, 0},
-        {"extended 0x001F is still program memory", file({rec(0, 4, {0, 0x1F}), rec(0xFFF0, 0, {1}), kEnd}),
-         {0x1FFFF0}, 0, 0, 0},
+        {"extended 0x001F is still program memory",
+         file({rec(0, 4, {0, 0x1F}), rec(0xFFF0, 0, {1}), kEnd}),
+         {0x1FFFF0},
+         0,
+         0,
+         0},
         {"extended 0x0030 is configuration", file({rec(0, 4, {0, 0x30}), rec(0x0001, 0, {1, 2}), kEnd}), {}, 1, 0, 0},
         {"extended 0x0020 is user ID", file({rec(0, 4, {0, 0x20}), rec(0x0000, 0, {1}), kEnd}), {}, 0, 1, 0},
         {"extended 0x00F0 is EEPROM", file({rec(0, 4, {0, 0xF0}), rec(0x0000, 0, {1}), kEnd}), {}, 0, 0, 1},
@@ -95,12 +108,20 @@ TEST(HexRows, SplitsRecordsIntoRowsAndRoutesThemByAddress)
         {"segment 0x1000 is 0x010000", file({rec(0, 2, {0x10, 0x00}), rec(0x0010, 0, {1}), kEnd}), {0x010010}, 0, 0, 0},
         {"types 03 and 05 keep the address",
          file({rec(0, 4, {0, 1}), rec(0, 3, {0, 0, 2, 0}), rec(0, 5, {0, 0, 2, 0}), rec(0x0040, 0, {1}), kEnd}),
-         {0x010040}, 0, 0, 0},
-        {"records sharing a row are not merged", file({rec(0x0000, 0, {1}), rec(0x0001, 0, {2}), kEnd}),
-         {0x000000, 0x000000}, 0, 0, 0},
+         {0x010040},
+         0,
+         0,
+         0},
+        {"records sharing a row are not merged",
+         file({rec(0x0000, 0, {1}), rec(0x0001, 0, {2}), kEnd}),
+         {0x000000, 0x000000},
+         0,
+         0,
+         0},
         {"data after the end record is not read", file({kEnd, rec(0x0000, 0, {1})}), {}, 0, 0, 0},
     };
-    auto lineCount = [](const std::string& s) { return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n')); };
+    auto lineCount
+        = [](const std::string& s) { return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n')); };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(checkHexText(c.hex).code, kHexValid) << checkHexText(c.hex).description;
@@ -119,8 +140,9 @@ TEST(HexRows, SplitsRecordsIntoRowsAndRoutesThemByAddress)
 TEST(HexRows, StraddlingRecordIsPaddedOnBothSides)
 {
     const auto rows = splitHexText(file({rec(0x0008, 0, bytes(0x10, 16)), kEnd}));
-    EXPECT_EQ(rows.progmem, "000000 FF FF FF FF FF FF FF FF 10 11 12 13 14 15 16 17 \r\n"
-                            "000010 18 19 1A 1B 1C 1D 1E 1F FF FF FF FF FF FF FF FF \r\n");
+    EXPECT_EQ(rows.progmem,
+              "000000 FF FF FF FF FF FF FF FF 10 11 12 13 14 15 16 17 \r\n"
+              "000010 18 19 1A 1B 1C 1D 1E 1F FF FF FF FF FF FF FF FF \r\n");
     ASSERT_EQ(rows.programRows.size(), 2U);
     EXPECT_EQ(rows.programRows[0].dataMask, 0xFF00);
     EXPECT_EQ(rows.programRows[1].dataMask, 0x00FF);
@@ -218,7 +240,7 @@ TEST(HexFile, OnlyARegularFileOfBoundedSizeIsRead)
     {
         std::ofstream big(dir / "big.hex", std::ios::binary);
     }
-    std::filesystem::resize_file(dir / "big.hex", kMaxHexFileSize + 1);  // sparse: nothing is written
+    std::filesystem::resize_file(dir / "big.hex", kMaxHexFileSize + 1); // sparse: nothing is written
     struct Case {
         std::filesystem::path path;
         std::int16_t code;
@@ -228,8 +250,8 @@ TEST(HexFile, OnlyARegularFileOfBoundedSizeIsRead)
         {dir / "link.hex", kHexValid, ""},
         {dir / "absent.hex", kHexUnreadable, (dir / "absent.hex").string() + ": No such file or directory"},
         {dir.path(), kHexUnreadable, dir.path().string() + ": is a folder, not a file"},
-        {dir / "fifo.hex", kHexUnreadable, ": is a FIFO, not a file"},  // never waits for a writer
-        {"/dev/zero", kHexUnreadable, "/dev/zero: is a device, not a file"},  // never read without end
+        {dir / "fifo.hex", kHexUnreadable, ": is a FIFO, not a file"},       // never waits for a writer
+        {"/dev/zero", kHexUnreadable, "/dev/zero: is a device, not a file"}, // never read without end
         {dir / "big.hex", kHexUnreadable, std::to_string(kMaxHexFileSize + 1) + " bytes, more than the"},
     };
     for (const Case& c : cases) {
@@ -286,13 +308,14 @@ TEST(HexFile, OnlyConfigurationDataGivesNoProgramRow)
 TEST(HexFile, WorkFileThatCannotBeCreatedIsARuntimeFailureWithItsStep)
 {
     TempDir dir;
-    std::filesystem::create_directory(dir / "u.txt");  // a folder where the user-ID file goes
-    const auto result = convertHexText(file({rec(0x0200, 0, {1}), kEnd}), dir.path(), {"p.txt", "e.txt", "u.txt", "c.txt"});
+    std::filesystem::create_directory(dir / "u.txt"); // a folder where the user-ID file goes
+    const auto result
+        = convertHexText(file({rec(0x0200, 0, {1}), kEnd}), dir.path(), {"p.txt", "e.txt", "u.txt", "c.txt"});
     EXPECT_EQ(result.result, -1);
     EXPECT_TRUE(result.runtimeFailure);
     EXPECT_EQ(result.message, "ERR 21/5 (Is a directory)");
-    EXPECT_TRUE(std::filesystem::exists(dir / "e.txt"));   // created before the failure
-    EXPECT_FALSE(std::filesystem::exists(dir / "c.txt"));  // never reached
+    EXPECT_TRUE(std::filesystem::exists(dir / "e.txt"));  // created before the failure
+    EXPECT_FALSE(std::filesystem::exists(dir / "c.txt")); // never reached
 }
 
 } // namespace

@@ -24,12 +24,12 @@ using vantrel::sim::DeviceMode;
 using vantrel::sim::DeviceSetup;
 
 struct NoProgress : ProgressDisplay {
-    void setProgressRange(int, int) override {}
-    void setProgressValue(int) override {}
+    void setProgressRange(int, int) override { }
+    void setProgressValue(int) override { }
 };
 
 std::array<std::uint8_t, kBootloadBufferSize> bootloadCommand(std::uint8_t high, std::uint8_t low,
-                                                               std::uint8_t loaderVersion = 42)
+                                                              std::uint8_t loaderVersion = 42)
 {
     std::array<std::uint8_t, kBootloadBufferSize> c{};
     c[0] = kBootloadCommandValue;
@@ -100,8 +100,8 @@ protected:
                 row[1] = 0xEF;
             hex += test::hexRecord(a, 0, row) + "\r\n";
         }
-        const auto converted =
-            convertHexText(hex + test::kHexEnd + "\r\n", dir.path(), {"progmem.txt", "e.txt", "u.txt", "c.txt"});
+        const auto converted
+            = convertHexText(hex + test::kHexEnd + "\r\n", dir.path(), {"progmem.txt", "e.txt", "u.txt", "c.txt"});
         if (auto r = ops.eraseFlash(0x000200, 0x007FFF); r != 1)
             return r;
         if (auto r = ops.writeProgramMemory(32, 1, 2, "progmem.txt", converted.result); r != 1)
@@ -120,14 +120,14 @@ TEST_F(BootloadTest, AcceptedCommandRestartsIntoTheBootLoaderUnderTheSameId)
 {
     EXPECT_EQ(bootload(bootloadCommand(2, 72)), (std::vector<std::uint8_t>{kBootloadCommandValue}));
     EXPECT_EQ(sim.device().mode(), DeviceMode::Restarting);
-    EXPECT_EQ(sim.device().eepromByte(255), 0xFF);  // start in the boot loader
+    EXPECT_EQ(sim.device().eepromByte(255), 0xFF); // start in the boot loader
     sim.time.advance(vantrel::sim::SimulatedBootLoader::kBootloadRestart);
     EXPECT_EQ(sim.device().mode(), DeviceMode::BootLoader);
     EXPECT_EQ(sim.simulator->presentDevices(), std::vector<std::int32_t>{1});
-    EXPECT_TRUE(versionOf(sim).empty());  // the firmware no longer answers
+    EXPECT_TRUE(versionOf(sim).empty()); // the firmware no longer answers
     ops.setMode({1, false, false});
     ASSERT_GT(ops.openBootConnection(), 0);
-    EXPECT_EQ(ops.readDeviceId(), 0x1207);  // a PIC18F4550, revision 7
+    EXPECT_EQ(ops.readDeviceId(), 0x1207); // a PIC18F4550, revision 7
 }
 
 TEST_F(BootloadTest, RefusalCarriesTheVersionsThatTheLoaderShows)
@@ -157,7 +157,7 @@ TEST_F(BootloadTest, OtherRawWritesAreNotTheBootloadCommand)
     wrongValue[0] = 24;
     EXPECT_TRUE(bootload(wrongGuard).empty());
     EXPECT_TRUE(bootload(wrongValue).empty());
-    EXPECT_TRUE(bootload(bootloadCommand(2, 72), 7).empty());  // too short to hold the fields
+    EXPECT_TRUE(bootload(bootloadCommand(2, 72), 7).empty()); // too short to hold the fields
     EXPECT_EQ(sim.device().mode(), DeviceMode::Firmware);
 }
 
@@ -166,7 +166,7 @@ TEST_F(BootloadTest, FinishedUpdateRunsAndReportsTheAnnouncedVersion)
     ASSERT_EQ(bootload(bootloadCommand(2, 72)).size(), 1U);
     sim.time.advance(1500ms);
     ASSERT_EQ(program(true), 1);
-    EXPECT_EQ(sim.device().mode(), DeviceMode::BootLoader);  // until the power cycle
+    EXPECT_EQ(sim.device().mode(), DeviceMode::BootLoader); // until the power cycle
     powerCycle();
     EXPECT_EQ(sim.device().mode(), DeviceMode::Firmware);
     EXPECT_EQ(versionOf(sim), (std::vector<std::uint8_t>{2, 72}));
@@ -176,7 +176,8 @@ TEST_F(BootloadTest, InterruptedUpdateStaysInTheBootLoader)
 {
     ASSERT_EQ(bootload(bootloadCommand(2, 72)).size(), 1U);
     sim.time.advance(1500ms);
-    sim.core().addFault({vantrel::sim::BootOperation::Write, 5, 1, std::nullopt, vantrel::sim::BootFaultEffect::Refuse});
+    sim.core().addFault(
+        {vantrel::sim::BootOperation::Write, 5, 1, std::nullopt, vantrel::sim::BootFaultEffect::Refuse});
     EXPECT_EQ(program(true), bootRefusal(BootReplyStatus::WriteFailed));
     powerCycle();
     EXPECT_EQ(sim.device().mode(), DeviceMode::BootLoader);
@@ -257,8 +258,8 @@ TEST(BootloadState, DisconnectFaultTakesTheDeviceOffTheBus)
 {
     test::SimulatedDevice sim;
     sim.enterBootLoader();
-    sim.core().addFault({vantrel::sim::BootOperation::Erase, 2, 1, std::nullopt,
-                         vantrel::sim::BootFaultEffect::Disconnect});
+    sim.core().addFault(
+        {vantrel::sim::BootOperation::Erase, 2, 1, std::nullopt, vantrel::sim::BootFaultEffect::Disconnect});
     UsbBootLink link(*sim.usb);
     const auto h = link.openPIC(1, 0, 150);
     BootPacket p{3, 1, 0x00, 0x10, 0x00};
@@ -295,18 +296,20 @@ TEST(BootloadState, DevicesFileReadsTheBootloadObject)
                             Chosen{R"({"part": "PIC18F4550", "deviceId": "0x1E00"})", "PIC18F4550", 0x1E00},
                             Chosen{R"({})", "PIC18F4550", 0x1200}}) {
         SCOPED_TRACE(c.bootload);
-        const auto r = vantrel::sim::parseDevicesFile(
-            std::string(R"({"devices": [{"uniqueId": 5, "bootload": )") + c.bootload + "}]}", "devices.json");
+        const auto r = vantrel::sim::parseDevicesFile(std::string(R"({"devices": [{"uniqueId": 5, "bootload": )")
+                                                          + c.bootload + "}]}",
+                                                      "devices.json");
         ASSERT_TRUE(r.error.empty()) << r.error;
         EXPECT_EQ(r.devices.at(0).bootload.chip().name, c.part);
         EXPECT_EQ(r.devices.at(0).bootload.deviceIdWord(), c.idWord);
     }
 
-    for (const char* bad : {R"({"runModeAt": 100})", R"({"faults": ["flash"]})", R"({"speed": 1})",
-                            R"({"part": "PIC16F84"})", R"({"deviceId": "0x1207"})", R"({"deviceId": "0x1E00"})",
-                            R"({"deviceId": 70000})"}) {
-        const auto r = vantrel::sim::parseDevicesFile(
-            std::string(R"({"devices": [{"uniqueId": 5, "bootload": )") + bad + "}]}", "devices.json");
+    for (const char* bad :
+         {R"({"runModeAt": 100})", R"({"faults": ["flash"]})", R"({"speed": 1})", R"({"part": "PIC16F84"})",
+          R"({"deviceId": "0x1207"})", R"({"deviceId": "0x1E00"})", R"({"deviceId": 70000})"}) {
+        const auto r
+            = vantrel::sim::parseDevicesFile(std::string(R"({"devices": [{"uniqueId": 5, "bootload": )") + bad + "}]}",
+                                             "devices.json");
         EXPECT_NE(r.error.find("devices.json: device 1 (uniqueId 5): key \"bootload\": "), std::string::npos)
             << r.error;
     }

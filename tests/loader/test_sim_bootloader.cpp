@@ -32,12 +32,12 @@ protected:
 
 TEST_F(SimBootLoaderTest, EraseSetsTheWholeBlockThatHoldsTheAddress)
 {
-    EXPECT_EQ(erase(0x0230), 5);  // inside the block 0x0200-0x023F
+    EXPECT_EQ(erase(0x0230), 5); // inside the block 0x0200-0x023F
     const auto& f = sim.core().flash();
     EXPECT_TRUE(std::all_of(f.begin() + 0x200, f.begin() + 0x240, [](auto b) { return b == 0xFF; }));
     EXPECT_NE(f[0x240], 0xFF);
     EXPECT_FALSE(sim.core().applicationPresent());
-    EXPECT_EQ(erase(0x8000), bootRefusal(BootReplyStatus::BadArgument));  // beyond the flash
+    EXPECT_EQ(erase(0x8000), bootRefusal(BootReplyStatus::BadArgument)); // beyond the flash
 }
 
 TEST_F(SimBootLoaderTest, WriteCanOnlyClearBits)
@@ -45,7 +45,7 @@ TEST_F(SimBootLoaderTest, WriteCanOnlyClearBits)
     ASSERT_EQ(erase(0x1000), 5);
     EXPECT_EQ(write(0x1000, {0x0F, 0xFF}), 2);
     EXPECT_EQ(write(0x1000, {0xF0, 0xFF}), bootRefusal(BootReplyStatus::WriteFailed));
-    EXPECT_EQ(sim.core().flash()[0x1000], 0x00);  // what the cell really holds now
+    EXPECT_EQ(sim.core().flash()[0x1000], 0x00); // what the cell really holds now
     // Rows padded with 0xFF that share bytes leave each other's data alone.
     EXPECT_EQ(write(0x1010, {0x12, 0xFF}), 2);
     EXPECT_EQ(write(0x1010, {0xFF, 0x34}), 2);
@@ -61,7 +61,7 @@ TEST_F(SimBootLoaderTest, WriteStaysInTheFlashAndOutOfTheBootBlock)
     EXPECT_EQ(write(0x0100, std::vector<std::uint8_t>(16, 0)), bootRefusal(BootReplyStatus::Protected));
     EXPECT_EQ(sim.core().protectedAttempts().size(), 1U);
     EXPECT_EQ(link.writePIC(h, BootRecord{2, 1, 0x1000, 32, 0}, std::vector<std::uint8_t>{0}),
-              bootRefusal(BootReplyStatus::BadArgument));  // no bytes per address
+              bootRefusal(BootReplyStatus::BadArgument)); // no bytes per address
     EXPECT_EQ(link.writePIC(h, BootRecord{9, 1, 0x1000, 32, 1}, std::vector<std::uint8_t>{0}),
               bootRefusal(BootReplyStatus::UnknownCommand));
 }
@@ -71,7 +71,7 @@ TEST_F(SimBootLoaderTest, DamagedRequestsAreIgnored)
     auto frame = encodeBootRequest(0, BootFrameCommand::Packet, std::vector<std::uint8_t>{6, 1, 0, 0, 0x30});
     frame.back() ^= 1;
     EXPECT_FALSE(sim.core().handle(frame).reply);
-    EXPECT_FALSE(sim.core().handle(std::vector<std::uint8_t>(16, 0)).reply);  // a device request
+    EXPECT_FALSE(sim.core().handle(std::vector<std::uint8_t>(16, 0)).reply); // a device request
 }
 
 // Devices that carry other parts: their own rows, erase blocks, flash size
@@ -92,39 +92,39 @@ TEST(OtherPart, AWriteIsProgrammedInAsManyRowsOfThePartAsItCovers)
     std::vector<std::uint8_t> row(16);
     for (std::size_t i = 0; i < row.size(); ++i)
         row[i] = static_cast<std::uint8_t>(0xA0 + i);
-    EXPECT_EQ(link.writePIC(h, BootRecord{2, 16, 0x1004, 8, 1}, row), 16);  // three rows: 0x1000, 0x1008, 0x1010
+    EXPECT_EQ(link.writePIC(h, BootRecord{2, 16, 0x1004, 8, 1}, row), 16); // three rows: 0x1000, 0x1008, 0x1010
     const auto& f = sim.core().flash();
     EXPECT_TRUE(std::equal(row.begin(), row.end(), f.begin() + 0x1004));
     EXPECT_EQ(f[0x1003], 0xFF);
     EXPECT_EQ(f[0x1014], 0xFF);
     std::array<std::uint8_t, 2> id{};
     ASSERT_EQ(link.readPIC(h, BootRecord{1, 2, 0x3FFFFE, 1, 1}, id), 2);
-    EXPECT_EQ(id[1] * 256 + id[0], 0x0427);  // PIC18F452, revision 7
+    EXPECT_EQ(id[1] * 256 + id[0], 0x0427); // PIC18F452, revision 7
 }
 
 TEST(OtherPart, FlashAbove64KiBOnAPartThatHasIt)
 {
     // PIC18F67K22: 128 KiB in 128-byte erase blocks and write rows.
     DeviceSetup s;
-    s.bootload.part = "pic18f67k22";  // names are compared without regard to case
+    s.bootload.part = "pic18f67k22"; // names are compared without regard to case
     flashwright::test::TempDir state;
     {
         flashwright::test::SimulatedDevice sim(s, state.path());
         sim.enterBootLoader();
         UsbBootLink link(*sim.usb);
         const auto h = link.openPIC(1, 0, 150);
-        BootPacket erase{3, 1, 0x40, 0xFF, 0x01};  // 0x01FF40: the block 0x01FF00-0x01FF7F
+        BootPacket erase{3, 1, 0x40, 0xFF, 0x01}; // 0x01FF40: the block 0x01FF00-0x01FF7F
         ASSERT_EQ(link.sendGetPacket(h, erase, 5, 255, 5), 5);
         const auto& f = sim.core().flash();
         EXPECT_TRUE(std::all_of(f.begin() + 0x1FF00, f.begin() + 0x1FF80, [](auto b) { return b == 0xFF; }));
         const std::vector<std::uint8_t> data{1, 2, 3, 4};
-        EXPECT_EQ(link.writePIC(h, BootRecord{2, 4, 0x1FF7E, 128, 1}, data), 4);  // ends in the next, unerased row
+        EXPECT_EQ(link.writePIC(h, BootRecord{2, 4, 0x1FF7E, 128, 1}, data), 4); // ends in the next, unerased row
         std::array<std::uint8_t, 4> back{};
         ASSERT_EQ(link.readPIC(h, BootRecord{1, 4, 0x1FF7C, 1, 1}, back), 4);
         EXPECT_EQ(back[2], 1);
         EXPECT_EQ(back[3], 2);
         EXPECT_EQ(link.writePIC(h, BootRecord{2, 4, 0x20000, 128, 1}, data),
-                  bootRefusal(BootReplyStatus::BadArgument));  // beyond the flash
+                  bootRefusal(BootReplyStatus::BadArgument)); // beyond the flash
         std::array<std::uint8_t, 2> id{};
         ASSERT_EQ(link.readPIC(h, BootRecord{1, 2, 0x3FFFFE, 1, 1}, id), 2);
         EXPECT_EQ(id[1] * 256 + id[0], 0x5187);
@@ -172,8 +172,8 @@ TEST(BootFaultText, ParsesAndFormats)
     ASSERT_TRUE(f) << error;
     EXPECT_EQ(*f, (BootFault{BootOperation::Write, 5, 2, 0x7FF0, BootFaultEffect::BadCrc}));
     EXPECT_EQ(parseBootFault(formatBootFault(*f), error), f);
-    EXPECT_EQ(parseBootFault("config", error), (BootFault{BootOperation::ConfigWrite, 1, 1, std::nullopt,
-                                                          BootFaultEffect::Refuse}));
+    EXPECT_EQ(parseBootFault("config", error),
+              (BootFault{BootOperation::ConfigWrite, 1, 1, std::nullopt, BootFaultEffect::Refuse}));
     for (const char* bad : {"", "flash", "erase,at=0", "erase,at=x", "erase,when=1", "erase,effect=boom"}) {
         error.clear();
         EXPECT_FALSE(parseBootFault(bad, error)) << bad;
