@@ -2,6 +2,8 @@
 
 #include "mainwindow/widgets/Controls.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -49,7 +51,14 @@ ConnectDialog::ConnectDialog(QWidget* parent, Links links)
 
 ConnectDialog::~ConnectDialog() = default;
 
-void ConnectDialog::load() { choice_->formLoad(); }
+void ConnectDialog::load()
+{
+    setInputsEnabled(false);
+    show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    choice_->formLoad();
+    setInputsEnabled(true);
+}
 
 void ConnectDialog::reject()
 {

@@ -34,7 +34,9 @@ public:
     ConnectDialog(const ConnectDialog&) = delete;
     ConnectDialog& operator=(const ConnectDialog&) = delete;
 
-    // The dialog's load: the scan, before the dialog is shown.
+    // The dialog's load: shows the dialog, then looks for the devices with
+    // its inputs disabled. With devices that do not answer the search takes
+    // seconds, and the user sees the list fill meanwhile instead of nothing.
     void load();
 
     [[nodiscard]] core::DeviceChoice& choice() { return *choice_; }

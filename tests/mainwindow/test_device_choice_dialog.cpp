@@ -62,6 +62,29 @@ TEST_F(DeviceChoiceDialogTest, OneCurrentDeviceIsListedWithItsSerialNumberAndCho
     EXPECT_EQ(cursor.depth, 0);
 }
 
+TEST_F(DeviceChoiceDialogTest, TheDialogIsShownWhileTheDevicesAreLookedForWithItsInputsDisabled)
+{
+    open({device(5), device(6)});
+    int pauses = 0;
+    clock.setEventHook([&] {
+        auto* dialog = window->findChild<mainwindow::ConnectDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        ++pauses;
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(dialog->listeSennet()->isEnabled());
+        EXPECT_FALSE(dialog->exitEtalonnage()->isEnabled());
+    });
+    onDialog([&](mainwindow::ConnectDialog& dialog) {
+        clock.setEventHook({});
+        EXPECT_TRUE(dialog.listeSennet()->isEnabled());
+        EXPECT_TRUE(dialog.exitEtalonnage()->isEnabled());
+        clickRow(dialog, 0);
+    });
+    window->startUp();
+    EXPECT_GE(pauses, 2) << "a pause after each device's probe";
+    expectClosed({5, true, false, true, true, true});
+}
+
 TEST_F(DeviceChoiceDialogTest, OldFirmwareIsListedAloneAndItsUpdateIsForThatDevice)
 {
     open({oldFirmware(3), device(4)});
