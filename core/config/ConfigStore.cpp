@@ -1,6 +1,9 @@
 #include "core/config/ConfigStore.h"
 
+#include "core/config/FileLock.h"
 #include "core/config/XmlNodes.h"
+
+#include "core/services/SystemClock.h"
 
 #include <array>
 #include <string_view>
@@ -31,6 +34,14 @@ QByteArray utf8(const QString& text)
     return text.toUtf8();
 }
 
+// Whether the file at path holds bytes (false when it cannot be read).
+bool fileHolds(const QString& path, const QByteArray& bytes)
+{
+    const auto current = readFileBytes(path);
+    const auto* held = std::get_if<QByteArray>(&current);
+    return held != nullptr && *held == bytes;
+}
+
 // The section of the fixed path //Configuration/<name>, matched exactly.
 pugi::xml_node fixedSection(const XmlDocument& document, const QString& name)
 {
@@ -40,7 +51,9 @@ pugi::xml_node fixedSection(const XmlDocument& document, const QString& name)
 } // namespace
 
 ConfigStore::ConfigStore(ProgramFolder folder, services::Prompter& prompter, std::unique_ptr<FileWriter> writer)
-    : folder_(std::move(folder)), prompter_(prompter), writer_(std::move(writer))
+    : folder_(std::move(folder)), prompter_(prompter), writer_(std::move(writer)),
+      systemClock_(std::make_unique<services::SystemClock>()), clock_(systemClock_.get()),
+      lockTimeout_(FileLock::kDefaultTimeout)
 {
     if (!writer_) {
         writer_ = std::make_unique<AtomicFileWriter>();
@@ -73,39 +86,153 @@ bool ConfigStore::check()
     return load().has_value();
 }
 
-std::optional<XmlDocument> ConfigStore::load(const QString& file)
+void ConfigStore::noteLoaded(const QString& path)
 {
-    const QString path = pathOf(file);
-    auto loaded = loadXmlFile(path);
-    if (auto* error = std::get_if<ConfigError>(&loaded)) {
-        report(*error);
-        return std::nullopt;
-    }
-    auto& document = std::get<XmlDocument>(loaded);
-    if (std::string_view(document.root().name()) != kRootName) {
-        report(ConfigError{ConfigError::Step::Load, path,
-                           QStringLiteral("Its root element is <%1>, not <%2>: it is not a Vantrel configuration "
-                                          "file.")
-                               .arg(QString::fromUtf8(document.root().name()), QString::fromUtf8(kRootName))});
-        return std::nullopt;
-    }
     if (path == configPath()) {
         loadFailureShown_.reset();
     }
-    return std::move(document);
+}
+
+std::variant<XmlDocument, ConfigError> ConfigStore::parseConfiguration(QByteArray bytes, const QString& path) const
+{
+    auto parsed = parseXml(bytes, path);
+    if (auto* document = std::get_if<XmlDocument>(&parsed)) {
+        if (std::string_view(document->root().name()) != kRootName) {
+            return ConfigError{ConfigError::Step::Load, path,
+                               QStringLiteral("Its root element is <%1>, not <%2>: it is not a Vantrel "
+                                              "configuration file.")
+                                   .arg(QString::fromUtf8(document->root().name()), QString::fromUtf8(kRootName))};
+        }
+        document->markSaved(std::move(bytes));
+    }
+    return parsed;
+}
+
+std::optional<XmlDocument> ConfigStore::load(const QString& file)
+{
+    const QString path = pathOf(file);
+    auto read = readFileBytes(path);
+    if (std::holds_alternative<ConfigError>(read)) {
+        // A program that is replacing the file holds its lock meanwhile:
+        // once the lock is free the file is whole again (or truly absent).
+        FileLock lock(path, *clock_, lockTimeout_);
+        if (lock.acquire() == FileLock::Result::Held) {
+            read = readFileBytes(path);
+        }
+    }
+    if (auto* error = std::get_if<ConfigError>(&read)) {
+        report(*error);
+        return std::nullopt;
+    }
+    auto parsed = parseConfiguration(std::move(std::get<QByteArray>(read)), path);
+    if (auto* error = std::get_if<ConfigError>(&parsed)) {
+        report(*error);
+        return std::nullopt;
+    }
+    noteLoaded(path);
+    return std::move(std::get<XmlDocument>(parsed));
+}
+
+std::optional<ConfigError> ConfigStore::write(XmlDocument& document)
+{
+    QByteArray bytes = document.serialize();
+    const QString problem = writer_->replaceFile(document.path(), bytes);
+    if (!problem.isEmpty()) {
+        return ConfigError{ConfigError::Step::Save, document.path(), problem};
+    }
+    document.markSaved(std::move(bytes));
+    if (document.path() == configPath()) {
+        saveFailureShown_.reset();
+    }
+    return std::nullopt;
 }
 
 bool ConfigStore::save(XmlDocument& document)
 {
-    const QString problem = writer_->replaceFile(document.path(), document.serialize());
-    if (!problem.isEmpty()) {
-        report(ConfigError{ConfigError::Step::Save, document.path(), problem});
+    const QString& path = document.path();
+    std::optional<ConfigError> failure;
+    {
+        FileLock lock(path, *clock_, lockTimeout_);
+        if (lock.acquire() != FileLock::Result::Held) {
+            failure = ConfigError{ConfigError::Step::Save, path, lock.problem()};
+        } else if (document.fileBytes() && !fileHolds(path, *document.fileBytes())) {
+            failure = ConfigError{ConfigError::Step::Save, path,
+                                  QStringLiteral("Another program changed or removed the file after this change "
+                                                 "read it. The change was not saved, so that the other program's "
+                                                 "is kept; try it again.")};
+        } else {
+            failure = write(document);
+        }
+    }
+    if (failure) {
+        report(*failure);
         return false;
     }
-    if (document.path() == configPath()) {
-        saveFailureShown_.reset();
-    }
     return true;
+}
+
+bool ConfigStore::change(const QString& file, const DocumentEdit& edit)
+{
+    return changeLocked(pathOf(file), nullptr, edit);
+}
+
+bool ConfigStore::change(XmlDocument&& loaded, const DocumentEdit& edit)
+{
+    const QString path = loaded.path();
+    return changeLocked(path, &loaded, edit);
+}
+
+bool ConfigStore::changeLocked(const QString& path, XmlDocument* loaded, const DocumentEdit& edit)
+{
+    std::optional<ConfigError> failure;
+    bool read = false;
+    bool saved = false;
+    {
+        FileLock lock(path, *clock_, lockTimeout_);
+        const FileLock::Result locked = lock.acquire();
+        if (locked == FileLock::Result::Busy) {
+            failure = ConfigError{ConfigError::Step::Save, path, lock.problem()};
+        } else {
+            // Without a lock file (a folder this user may not write to) the
+            // file can still be read; a change that needs a save is refused.
+            std::optional<XmlDocument> current;
+            auto bytes = readFileBytes(path);
+            if (auto* error = std::get_if<ConfigError>(&bytes)) {
+                failure = std::move(*error);
+            } else if (loaded != nullptr && loaded->fileBytes() == std::get<QByteArray>(bytes)) {
+                current = std::move(*loaded);
+            } else {
+                auto parsed = parseConfiguration(std::move(std::get<QByteArray>(bytes)), path);
+                if (auto* refused = std::get_if<ConfigError>(&parsed)) {
+                    failure = std::move(*refused);
+                } else {
+                    current = std::move(std::get<XmlDocument>(parsed));
+                }
+            }
+            if (current) {
+                read = true;
+                if (edit(*current)) {
+                    if (locked == FileLock::Result::CannotCreate) {
+                        failure = ConfigError{ConfigError::Step::Save, path, lock.problem()};
+                    } else {
+                        failure = write(*current);
+                        saved = !failure;
+                    }
+                }
+            }
+        }
+    }
+    // Messages wait until the lock is free: a message box can stay open
+    // for as long as the user leaves it, and the other program waits for
+    // nothing meanwhile.
+    if (read) {
+        noteLoaded(path);
+    }
+    if (failure) {
+        report(*failure);
+        return false;
+    }
+    return saved;
 }
 
 bool ConfigStore::litSplash()
@@ -140,16 +267,14 @@ ConfigValue ConfigStore::litConfiguration(const QString& section, const QString&
 
 bool ConfigStore::ecritConfiguration(const QString& section, const QString& value, const QString& file)
 {
-    auto document = load(file);
-    if (!document) {
-        return false;
-    }
-    const pugi::xml_node node = fixedSection(*document, section);
-    if (!node) {
-        return false; // never creates a section; the file is not rewritten
-    }
-    xml::setText(node, value);
-    return save(*document);
+    return change(file, [&](XmlDocument& document) {
+        const pugi::xml_node node = fixedSection(document, section);
+        if (!node) {
+            return false; // never creates a section; the file is not rewritten
+        }
+        xml::setText(node, value);
+        return true;
+    });
 }
 
 ConfigValue ConfigStore::litConf(const QString& attribute, const QString& file)
@@ -172,21 +297,19 @@ ConfigValue ConfigStore::litConf(const QString& attribute, const QString& file)
 
 bool ConfigStore::ecritConf(const QString& attribute, const QString& value, const QString& file)
 {
-    auto document = load(file);
-    if (!document) {
-        return false;
-    }
-    pugi::xml_node conf = fixedSection(*document, QStringLiteral("Conf"));
-    if (!conf) {
-        return false; // no Conf element: nothing to store the setting in
-    }
-    const QByteArray name = utf8(attribute);
-    pugi::xml_attribute target = conf.attribute(name.constData());
-    if (!target) {
-        target = conf.append_attribute(name.constData());
-    }
-    target.set_value(utf8(value).constData());
-    return save(*document);
+    return change(file, [&](XmlDocument& document) {
+        pugi::xml_node conf = fixedSection(document, QStringLiteral("Conf"));
+        if (!conf) {
+            return false; // no Conf element: nothing to store the setting in
+        }
+        const QByteArray name = utf8(attribute);
+        pugi::xml_attribute target = conf.attribute(name.constData());
+        if (!target) {
+            target = conf.append_attribute(name.constData());
+        }
+        target.set_value(utf8(value).constData());
+        return true;
+    });
 }
 
 bool ConfigStore::ecritConf(const QString& attribute, long long value, const QString& file)
@@ -272,27 +395,28 @@ void ConfigStore::remplitListeLangues(ListControl& control, const QString& langu
 
 bool ConfigStore::importeConfiguration(const QString& file)
 {
-    auto config = load();
-    if (!config) {
-        return false;
-    }
+    // The program file is only read: it is loaded before config.xml's lock
+    // is taken, so that a program file that cannot be loaded leaves
+    // config.xml untouched.
     const auto program = load(file);
     if (!program) {
         return false;
     }
-    const pugi::xml_node configRoot = config->root();
-    const pugi::xml_node programRoot = program->root();
-    for (pugi::xml_node child = xml::firstElement(programRoot); child; child = xml::nextElement(child)) {
-        const char* name = child.name();
-        const pugi::xml_node incoming = programRoot.child(name);
-        const pugi::xml_node current = configRoot.child(name);
-        if (!incoming || !current || isKeptSection(name)) {
-            continue;
+    return change(QString(), [&](XmlDocument& config) {
+        const pugi::xml_node configRoot = config.root();
+        const pugi::xml_node programRoot = program->root();
+        for (pugi::xml_node child = xml::firstElement(programRoot); child; child = xml::nextElement(child)) {
+            const char* name = child.name();
+            const pugi::xml_node incoming = programRoot.child(name);
+            const pugi::xml_node current = configRoot.child(name);
+            if (!incoming || !current || isKeptSection(name)) {
+                continue;
+            }
+            xml::appendElementCopy(configRoot, incoming);
+            xml::removeElement(configRoot, current);
         }
-        xml::appendElementCopy(configRoot, incoming);
-        xml::removeElement(configRoot, current);
-    }
-    return save(*config);
+        return true; // saved also when nothing was replaced
+    });
 }
 
 } // namespace vantrel::core::config

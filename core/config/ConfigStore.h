@@ -9,6 +9,13 @@
 // change is on disk when the procedure returns. A save replaces the file in
 // one step (see FileWriter).
 //
+// Two programs may use the same file (two Vantrel windows): every change
+// reads, changes and saves the file in one step under the file's lock
+// (FileLock, "config.xml.lock" beside it), so that neither loses the
+// other's change. A read alone takes no lock: the file is always whole,
+// since a save replaces it in one step. A change that cannot have the
+// lock within a few seconds is not made, and is reported.
+//
 // Failures: a file that cannot be loaded (missing, unreadable, not
 // well-formed, not a configuration file) or a save that fails is reported
 // once through the Prompter with a message that names the file and the
@@ -25,12 +32,16 @@
 #include "core/config/ProgramFolder.h"
 #include "core/config/XmlFile.h"
 
+#include "core/services/Clock.h"
 #include "core/services/Prompter.h"
 
 #include <QString>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
 
 namespace vantrel::core::config {
 
@@ -48,13 +59,43 @@ public:
 
     // The document of file (config.xml when file is empty), loaded afresh.
     // Nothing, after the failure was reported, when it cannot be loaded or
-    // its root element is not Configuration.
+    // its root element is not Configuration. A file that cannot be read is
+    // tried once more when its lock is free, so that a file that another
+    // program is replacing is not taken for a missing one.
     [[nodiscard]] std::optional<XmlDocument> load(const QString& file = QString());
 
-    // Saves document whole to the file it came from; false, after the
-    // failure was reported, when it could not be written (the file then
-    // keeps its previous contents).
+    // Saves document whole to the file it came from, under the file's lock;
+    // false, after the failure was reported, when it could not be written,
+    // or when another program changed the file after the document was
+    // loaded (the save would undo the other program's change). The file
+    // then keeps its contents. A load, change and save in one step is
+    // change().
     bool save(XmlDocument& document);
+
+    // What a change does to a document: true to save it, false to leave
+    // the file as it is.
+    using DocumentEdit = std::function<bool(XmlDocument&)>;
+
+    // Changes file (config.xml when empty) in one step that no other
+    // program respecting the file's lock can come between: takes the lock,
+    // loads the file, runs edit on its document, saves it when edit says
+    // so, and lets the lock go. True only when the change reached the
+    // file. False when edit asked for no save (nothing is written), or when
+    // the lock could not be had or the file could not be loaded or saved:
+    // each is reported once the lock is free again, and the file keeps its
+    // contents. edit must not use the store.
+    bool change(const QString& file, const DocumentEdit& edit);
+
+    // The same, from a document loaded before: edit runs on it when the
+    // file still holds what it was loaded from, else on the file as it is
+    // now, loaded again under the lock.
+    bool change(XmlDocument&& loaded, const DocumentEdit& edit);
+
+    // How long a change waits for another program's change of the same
+    // file to end (FileLock::kDefaultTimeout unless told), and the clock it
+    // waits on (the system's unless told; it must outlive the store).
+    void setLockTimeout(std::chrono::milliseconds timeout) { lockTimeout_ = timeout; }
+    void setClock(services::Clock& clock) { clock_ = &clock; }
 
     // The last failure met (reported, or a repeat that was not shown again).
     [[nodiscard]] const std::optional<ConfigError>& lastFailure() const { return lastFailure_; }
@@ -105,10 +146,18 @@ public:
 private:
     [[nodiscard]] QString pathOf(const QString& file) const;
     void report(const ConfigError& error);
+    [[nodiscard]] std::variant<XmlDocument, ConfigError> parseConfiguration(QByteArray bytes,
+                                                                           const QString& path) const;
+    [[nodiscard]] std::optional<ConfigError> write(XmlDocument& document);
+    bool changeLocked(const QString& path, XmlDocument* loaded, const DocumentEdit& edit);
+    void noteLoaded(const QString& path);
 
     ProgramFolder folder_;
     services::Prompter& prompter_;
     std::unique_ptr<FileWriter> writer_;
+    std::unique_ptr<services::Clock> systemClock_;
+    services::Clock* clock_;
+    std::chrono::milliseconds lockTimeout_;
     std::optional<ConfigError> lastFailure_;
     std::optional<ConfigError> loadFailureShown_; // config.xml failures already shown
     std::optional<ConfigError> saveFailureShown_;

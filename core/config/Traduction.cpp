@@ -35,53 +35,93 @@ pugi::xml_node appendMinimalEntry(pugi::xml_node language, const pugi::xml_node&
     return entry;
 }
 
-} // namespace
+struct Found {
+    pugi::xml_node messages; // the MESSAGES section that holds the language (else the last one)
+    pugi::xml_node language;
+};
 
-QString Traduction::traduction(const QString& language, const QString& text, const QString& defaultText)
+// The language element of language in the MESSAGES sections of document.
+Found languageOf(const XmlDocument& document, const xml::UpperKey& language)
 {
-    auto document = store_.load();
-    if (!document) {
-        return text;
-    }
-
-    const xml::UpperKey languageKey(language);
-    pugi::xml_node messages;
-    pugi::xml_node lang;
-    for (pugi::xml_node section = xml::firstElement(document->root()); section && !lang;
+    Found found;
+    for (pugi::xml_node section = xml::firstElement(document.root()); section && !found.language;
          section = xml::nextElement(section)) {
         if (xml::nameIs(section.name(), "MESSAGES")) {
-            messages = section;
-            lang = xml::languageElement(section, languageKey);
+            found.messages = section;
+            found.language = xml::languageElement(section, language);
         }
     }
-    if (!lang) {
-        return text; // a language the file does not hold: nothing to learn into
-    }
+    return found;
+}
 
-    const QString key = xml::trimSpaces(text);
-    const xml::UpperKey wanted(key);
+// The entry of lang whose key matches wanted, or a null node.
+pugi::xml_node entryOf(const pugi::xml_node& lang, const xml::UpperKey& wanted)
+{
     for (pugi::xml_node entry = xml::firstElement(lang); entry; entry = xml::nextElement(entry)) {
         const pugi::xml_node source = xml::firstElement(entry);
         if (source && wanted.matches(xml::textUtf8(source).c_str())) {
-            return xml::text(xml::nextElement(source));
+            return entry;
         }
     }
+    return {};
+}
 
-    // Learn the text: a copy of the language's first entry, or a minimal
-    // entry shaped like the other languages' when it has none.
-    const QString translation = defaultText.isEmpty() ? text : defaultText;
-    const pugi::xml_node first = xml::firstElement(lang);
+// Learns key with its translation in lang: a copy of the language's first
+// entry, or a minimal entry shaped like the other languages' when it has
+// none.
+void learn(const Found& found, const QString& key, const QString& translation)
+{
+    const pugi::xml_node first = xml::firstElement(found.language);
     pugi::xml_node learnt;
     if (first && xml::elementAt(first, 1)) {
-        learnt = xml::appendElementCopy(lang, first);
+        learnt = xml::appendElementCopy(found.language, first);
     } else {
-        learnt = appendMinimalEntry(lang, entryShape(messages));
+        learnt = appendMinimalEntry(found.language, entryShape(found.messages));
     }
     const pugi::xml_node keyNode = xml::elementAt(learnt, 0);
     xml::setText(keyNode, key);
     xml::setText(xml::nextElement(keyNode), translation);
-    store_.save(*document);
-    return translation;
+}
+
+} // namespace
+
+QString Traduction::traduction(const QString& language, const QString& text, const QString& defaultText)
+{
+    // A lookup that finds its text reads the file and writes nothing, so
+    // it takes no lock.
+    auto document = store_.load();
+    if (!document) {
+        return text;
+    }
+    const xml::UpperKey languageKey(language);
+    const pugi::xml_node lang = languageOf(*document, languageKey).language;
+    if (!lang) {
+        return text; // a language the file does not hold: nothing to learn into
+    }
+    const QString key = xml::trimSpaces(text);
+    const xml::UpperKey wanted(key);
+    if (const pugi::xml_node entry = entryOf(lang, wanted)) {
+        return xml::text(xml::elementAt(entry, 1));
+    }
+
+    // Learning is a change of the file: under its lock, on the file as it
+    // is then. Another program may have learnt the text meanwhile, or
+    // removed the language.
+    QString result = defaultText.isEmpty() ? text : defaultText;
+    store_.change(std::move(*document), [&](XmlDocument& current) {
+        const Found found = languageOf(current, languageKey);
+        if (!found.language) {
+            result = text;
+            return false;
+        }
+        if (const pugi::xml_node entry = entryOf(found.language, wanted)) {
+            result = xml::text(xml::elementAt(entry, 1));
+            return false;
+        }
+        learn(found, key, result);
+        return true;
+    });
+    return result;
 }
 
 } // namespace vantrel::core::config

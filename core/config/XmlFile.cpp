@@ -3,7 +3,11 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 namespace vantrel::core::config {
 
@@ -184,18 +188,190 @@ bool mayHoldEmptyElementWithEndTag(std::string_view text)
 
 // Empty elements keep the form they were written in: an element written
 // <Name></Name> gets an empty text node, which is written back that way.
-void keepEmptyElementForms(pugi::xml_node node, std::string_view text)
+// The walk goes down and up the tree without recursion, so that no depth
+// of nesting can exhaust the stack.
+void keepEmptyElementForms(const pugi::xml_node& top, std::string_view text)
 {
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) {
+    pugi::xml_node node = top.first_child();
+    while (node && node != top) {
+        if (node.type() == pugi::node_element) {
+            if (const pugi::xml_node child = node.first_child()) {
+                node = child;
+                continue;
+            }
+            if (writtenWithEndTag(text, static_cast<std::size_t>(node.offset_debug()))) {
+                node.append_child(pugi::node_pcdata); // a leaf: the walk does not go into it
+            }
+        }
+        while (node != top && !node.next_sibling()) {
+            node = node.parent();
+        }
+        if (node == top) {
+            break;
+        }
+        node = node.next_sibling();
+    }
+}
+
+// The first element nested more than kMaxNesting levels deep, or a null
+// node. pugixml walks the tree without recursion.
+class NestingCheck final : public pugi::xml_tree_walker {
+public:
+    bool for_each(pugi::xml_node& node) override
+    {
+        // depth() counts from 0 for the root element.
+        if (node.type() == pugi::node_element && depth() >= kMaxNesting) {
+            tooDeep = node;
+            return false;
+        }
+        return true;
+    }
+
+    pugi::xml_node tooDeep;
+};
+
+// The shortest text that holds an element at level kMaxNesting + 1: a
+// chain of n elements takes at least 7n - 3 bytes (<a> and </a> for each
+// but the innermost, which can be <a/>). Shorter texts are not walked.
+constexpr std::size_t kShortestTooDeep = 7 * (static_cast<std::size_t>(kMaxNesting) + 1) - 3;
+
+// Whether c may stand in an XML 1.0 document.
+bool isXmlCharacter(std::uint32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+           || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+bool isNameStart(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '_' || b == ':' || b >= 0x80;
+}
+
+bool isNameCharacter(char c)
+{
+    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+int digitValue(char c, bool hexadecimal)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (hexadecimal && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) {
+        return (c | 0x20) - 'a' + 10;
+    }
+    return -1;
+}
+
+// What is wrong with the reference that starts at the '&' at offset amp,
+// or nothing. The parser expands &lt; &gt; &amp; &apos; &quot; and the
+// character references &#digits; and &#xdigits;, and takes every other
+// '&' as text; a save writes such text back as &amp;. That keeps the
+// meaning of a lone '&' ("R&D"), but not of a reference to another entity
+// (&name;), which the file means to stand for that entity's text.
+std::optional<QString> referenceProblem(std::string_view text, std::size_t amp)
+{
+    std::size_t i = amp + 1;
+    if (i < text.size() && text[i] == '#') {
+        const bool hexadecimal = i + 1 < text.size() && text[i + 1] == 'x';
+        i += hexadecimal ? 2 : 1;
+        const std::size_t digits = i;
+        std::uint32_t value = 0;
+        while (i < text.size() && digitValue(text[i], hexadecimal) >= 0) {
+            value = std::min<std::uint32_t>(value * (hexadecimal ? 16 : 10) + static_cast<std::uint32_t>(digitValue(text[i], hexadecimal)),
+                                            0x110000);
+            ++i;
+        }
+        if (i == digits || i >= text.size() || text[i] != ';') {
+            return std::nullopt; // not a reference: the parser keeps it as text
+        }
+        if (!isXmlCharacter(value)) {
+            return QStringLiteral("the character reference %1 names a character that XML does not allow.")
+                .arg(QString::fromUtf8(text.substr(amp, i + 1 - amp)));
+        }
+        return std::nullopt;
+    }
+    if (i >= text.size() || !isNameStart(text[i])) {
+        return std::nullopt;
+    }
+    const std::size_t name = i;
+    while (i < text.size() && isNameCharacter(text[i])) {
+        ++i;
+    }
+    if (i >= text.size() || text[i] != ';') {
+        return std::nullopt;
+    }
+    const std::string_view entity = text.substr(name, i - name);
+    if (entity == "lt" || entity == "gt" || entity == "amp" || entity == "apos" || entity == "quot") {
+        return std::nullopt;
+    }
+    return QStringLiteral("the reference &%1; to an entity: XML defines only &lt; &gt; &amp; &apos; &quot; and "
+                          "character references such as &#233;, and the program could not keep any other "
+                          "reference when it saves the file. Write the text itself instead.")
+        .arg(QString::fromUtf8(entity));
+}
+
+struct Problem {
+    std::size_t offset;
+    QString text;
+};
+
+// The first reference in text that the program could not keep (see
+// referenceProblem). Comments, CDATA sections and processing instructions
+// hold no references. Text without '&' costs one search.
+std::optional<Problem> firstUnkeptReference(std::string_view text)
+{
+    constexpr auto npos = std::string_view::npos;
+    std::size_t amp = text.find('&');
+    std::size_t scanned = 0; // the markup before this offset has been looked at
+    while (amp != npos) {
+        // A comment, CDATA section or processing instruction that opens
+        // before the '&' may hold it.
+        std::size_t skipTo = npos;
+        for (std::size_t lt = text.find('<', scanned); lt != npos && lt < amp; lt = text.find('<', lt + 1)) {
+            const std::string_view at = text.substr(lt);
+            std::size_t end = npos;
+            if (at.starts_with("<!--")) {
+                end = text.find("-->", lt + 4);
+                end = end == npos ? text.size() : end + 3;
+            } else if (at.starts_with("<![CDATA[")) {
+                end = text.find("]]>", lt + 9);
+                end = end == npos ? text.size() : end + 3;
+            } else if (at.starts_with("<?")) {
+                end = text.find("?>", lt + 2);
+                end = end == npos ? text.size() : end + 2;
+            }
+            if (end != npos) {
+                skipTo = end;
+                break;
+            }
+        }
+        if (skipTo != npos) {
+            scanned = skipTo;
+            if (amp < skipTo) {
+                amp = text.find('&', skipTo);
+            }
             continue;
         }
-        if (child.first_child()) {
-            keepEmptyElementForms(child, text);
-        } else if (writtenWithEndTag(text, static_cast<std::size_t>(child.offset_debug()))) {
-            child.append_child(pugi::node_pcdata);
+        scanned = amp;
+        if (auto problem = referenceProblem(text, amp)) {
+            return Problem{amp, std::move(*problem)};
         }
+        amp = text.find('&', amp + 1);
     }
+    return std::nullopt;
+}
+
+// UTF-16 without a byte order mark: the file starts with '<' or a blank
+// in two bytes, one of them NUL.
+bool looksLikeUtf16(std::string_view raw)
+{
+    if (raw.size() < 2 || (raw[0] == '\0') == (raw[1] == '\0')) {
+        return false;
+    }
+    const char c = raw[0] == '\0' ? raw[1] : raw[0];
+    return c == '<' || isXmlSpace(c);
 }
 
 } // namespace
@@ -223,7 +399,7 @@ std::variant<XmlDocument, ConfigError> parseXml(const QByteArray& bytes, const Q
     if (raw.empty()) {
         return loadError(path, QStringLiteral("The file is empty."));
     }
-    if (raw.substr(0, 2) == "\xFF\xFE" || raw.substr(0, 2) == "\xFE\xFF") {
+    if (raw.substr(0, 2) == "\xFF\xFE" || raw.substr(0, 2) == "\xFE\xFF" || looksLikeUtf16(raw)) {
         return loadError(path, QStringLiteral("The file is stored in UTF-16, which this program cannot read. "
                                               "Save it as UTF-8 or ISO-8859-1."));
     }
@@ -298,6 +474,31 @@ std::variant<XmlDocument, ConfigError> parseXml(const QByteArray& bytes, const Q
         }
     }
 
+    for (pugi::xml_node node = document.dom_->first_child(); node; node = node.next_sibling()) {
+        if (node.type() == pugi::node_doctype) {
+            const auto valueAt = static_cast<std::size_t>(std::max<std::ptrdiff_t>(node.offset_debug(), 0));
+            const std::size_t at = text.substr(0, valueAt).rfind("<!DOCTYPE");
+            return loadError(path, QStringLiteral("%1: a document type declaration (<!DOCTYPE ...>). The program "
+                                                  "cannot apply its declarations and would lose them when it "
+                                                  "saves the file; remove it.")
+                                       .arg(lineAndColumn(text, at == std::string_view::npos ? valueAt : at)));
+        }
+    }
+    if (auto problem = firstUnkeptReference(text)) {
+        return loadError(path, QStringLiteral("%1: %2").arg(lineAndColumn(text, problem->offset), problem->text));
+    }
+    if (text.size() >= kShortestTooDeep) {
+        NestingCheck nesting;
+        document.dom_->traverse(nesting);
+        if (nesting.tooDeep) {
+            const auto at = static_cast<std::size_t>(std::max<std::ptrdiff_t>(nesting.tooDeep.offset_debug() - 1, 0));
+            return loadError(path, QStringLiteral("%1: the elements are nested more than %2 levels deep, which no "
+                                                  "configuration file needs.")
+                                       .arg(lineAndColumn(text, at))
+                                       .arg(kMaxNesting));
+        }
+    }
+
     // The name's offset is one past the '<' that opens the root element.
     const auto nameOffset = static_cast<std::size_t>(root.offset_debug());
     const std::size_t start = nameOffset > 0 ? nameOffset - 1 : 0;
@@ -324,42 +525,77 @@ std::variant<XmlDocument, ConfigError> parseXml(const QByteArray& bytes, const Q
     return document;
 }
 
-std::variant<XmlDocument, ConfigError> loadXmlFile(const QString& path)
+std::variant<QByteArray, ConfigError> readFileBytes(const QString& path)
 {
     QFile file(path);
-    if (!file.exists()) {
-        return loadError(path, QStringLiteral("The file does not exist."));
-    }
     if (!file.open(QIODevice::ReadOnly)) {
+        if (!file.exists()) {
+            return loadError(path, QStringLiteral("The file does not exist."));
+        }
         return loadError(path, file.errorString());
     }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         return loadError(path, file.errorString());
     }
-    return parseXml(bytes, path);
+    return bytes;
 }
+
+std::variant<XmlDocument, ConfigError> loadXmlFile(const QString& path)
+{
+    auto read = readFileBytes(path);
+    if (auto* error = std::get_if<ConfigError>(&read)) {
+        return std::move(*error);
+    }
+    QByteArray& bytes = std::get<QByteArray>(read);
+    auto parsed = parseXml(bytes, path);
+    if (auto* document = std::get_if<XmlDocument>(&parsed)) {
+        document->markSaved(std::move(bytes));
+    }
+    return parsed;
+}
+
+namespace {
+
+// The system's reason for the last failure of file, or fallback when the
+// file records none (Qt would say "Unknown error").
+QString failureOf(const QFileDevice& file, const QString& fallback)
+{
+    return file.error() == QFileDevice::NoError ? fallback : file.errorString();
+}
+
+} // namespace
 
 QString AtomicFileWriter::replaceFile(const QString& path, const QByteArray& data)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
+    // Unbuffered: every write goes to the system at once, so that a write
+    // that fails reports the system's reason rather than a later flush.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        return failureOf(file, QStringLiteral("A temporary file cannot be created beside it."));
     }
     if (!writeData(file, data)) {
-        QString problem = file.errorString();
+        QString problem = failureOf(file, QStringLiteral("The data could not be written."));
         file.cancelWriting();
-        return problem.isEmpty() ? QStringLiteral("The data could not be written.") : problem;
+        return problem;
     }
     if (!file.commit()) {
-        return file.errorString();
+        return failureOf(file, QStringLiteral("The new contents could not be put in place of the old."));
     }
     return {};
 }
 
 bool AtomicFileWriter::writeData(QSaveFile& file, const QByteArray& data)
 {
-    return file.write(data) == data.size();
+    qsizetype written = 0;
+    while (written < data.size()) {
+        const qint64 count = file.write(data.constData() + written, data.size() - written);
+        if (count <= 0) {
+            return false;
+        }
+        written += static_cast<qsizetype>(count);
+    }
+    return true;
 }
 
 } // namespace vantrel::core::config

@@ -8,6 +8,13 @@
 //
 // Writing goes through a FileWriter that replaces the file in one step:
 // a crash or a full disk in the middle of a save leaves the old file whole.
+//
+// A file is refused, with its line and column, when the program could not
+// keep its meaning: a document type declaration, a reference to an entity
+// other than XML's five (&lt; &gt; &amp; &apos; &quot;), a character
+// reference to a character that XML does not allow, or elements nested
+// more than kMaxNesting levels deep. Character references such as &#233;
+// are read as their character.
 
 #include "core/config/ConfigError.h"
 #include "core/config/TextEncoding.h"
@@ -18,12 +25,18 @@
 #include <pugixml.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 class QSaveFile;
 
 namespace vantrel::core::config {
+
+// The deepest nesting of elements that a file may have (the root element
+// is level 1). A configuration file is a few levels deep.
+inline constexpr int kMaxNesting = 10000;
 
 class XmlDocument {
 public:
@@ -44,6 +57,13 @@ public:
     // The whole file as it would be written now.
     [[nodiscard]] QByteArray serialize() const;
 
+    // The bytes of the file as this document last read or wrote them;
+    // nothing for a document that was not read from a file.
+    [[nodiscard]] const std::optional<QByteArray>& fileBytes() const { return fileBytes_; }
+
+    // Records that the file now holds written (after a save).
+    void markSaved(QByteArray written) { fileBytes_ = std::move(written); }
+
 private:
     friend std::variant<XmlDocument, ConfigError> loadXmlFile(const QString& path);
     friend std::variant<XmlDocument, ConfigError> parseXml(const QByteArray& bytes, const QString& path);
@@ -55,7 +75,12 @@ private:
     std::string epilog_; // everything after it
     TextEncoding encoding_ = TextEncoding::Utf8;
     bool byteOrderMark_ = false;
+    std::optional<QByteArray> fileBytes_;
 };
+
+// The whole contents of the file at path. The error names the file and
+// the problem as the system tells it.
+[[nodiscard]] std::variant<QByteArray, ConfigError> readFileBytes(const QString& path);
 
 // Reads and parses the file. The error names the file and the problem,
 // with the line and column for a parse error.
@@ -76,14 +101,17 @@ public:
 };
 
 // Writes a temporary file in the same folder, flushes it to disk, then
-// renames it over the old file (QSaveFile).
+// renames it over the old file (QSaveFile). A failed write reports the
+// system's reason ("No space left on device").
 class AtomicFileWriter : public FileWriter {
 public:
     [[nodiscard]] QString replaceFile(const QString& path, const QByteArray& data) override;
 
 protected:
     // Writes data into the temporary file; true when all of it was written.
-    // A test overrides it to fail half-way, as a full disk does.
+    // A write that takes only part of the data is followed by one for the
+    // rest, so that the write that fails says why. A test overrides it to
+    // fail half-way, as a full disk does.
     [[nodiscard]] virtual bool writeData(QSaveFile& file, const QByteArray& data);
 };
 

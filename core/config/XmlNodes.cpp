@@ -14,14 +14,27 @@ char upperAscii(char c)
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-void appendText(const pugi::xml_node& node, std::string& out)
+// The text of every text node inside top, in document order. The walk
+// goes down and up the tree without recursion, whatever its depth.
+void appendText(const pugi::xml_node& top, std::string& out)
 {
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (isText(child)) {
-            out += child.value();
-        } else if (child.type() == pugi::node_element) {
-            appendText(child, out);
+    pugi::xml_node node = top.first_child();
+    while (node) {
+        if (isText(node)) {
+            out += node.value();
+        } else if (node.type() == pugi::node_element) {
+            if (const pugi::xml_node child = node.first_child()) {
+                node = child;
+                continue;
+            }
         }
+        while (node != top && !node.next_sibling()) {
+            node = node.parent();
+        }
+        if (node == top) {
+            break;
+        }
+        node = node.next_sibling();
     }
 }
 

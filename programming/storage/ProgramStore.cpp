@@ -317,20 +317,21 @@ QString xmlSafeText(const QString& text)
 
 bool ProgramStore::sauveConditions(const Conditions& program, const QString& fichier)
 {
-    auto document = store_.load(fichier);
-    if (!document)
-        return false; // reported; a file that did not load is never overwritten
-    pugi::xml_node root = document->root();
-    bool found = false;
-    for (pugi::xml_node section = xml::firstElement(root); section; section = xml::nextElement(section)) {
-        if (isSection(section)) {
-            fillSection(section, program);
-            found = true;
+    // One change under the file's lock: a file that did not load is never
+    // overwritten, and another program's change made meanwhile is kept.
+    return store_.change(fichier, [&](core::config::XmlDocument& document) {
+        pugi::xml_node root = document.root();
+        bool found = false;
+        for (pugi::xml_node section = xml::firstElement(root); section; section = xml::nextElement(section)) {
+            if (isSection(section)) {
+                fillSection(section, program);
+                found = true;
+            }
         }
-    }
-    if (!found)
-        fillSection(appendSection(root), program);
-    return store_.save(*document);
+        if (!found)
+            fillSection(appendSection(root), program);
+        return true;
+    });
 }
 
 bool ProgramStore::litConditions(Conditions& program, core::config::ListControl* liste, const QString& fichier)

@@ -12,7 +12,9 @@
 // Every call loads the whole file afresh and a change saves it whole,
 // through the configuration store, which reports a file that cannot be
 // loaded or saved with a message naming it. A call whose load failed
-// changes nothing and saves nothing.
+// changes nothing and saves nothing. A change reads and saves the file in
+// one step under the file's lock (ConfigStore::change), so that another
+// program's change of the same file is never lost.
 
 #include "core/config/ConfigStore.h"
 #include "core/config/ListControl.h"
@@ -36,7 +38,8 @@ public:
     // when empty) and saves the file; a file without that section gets one,
     // at the end of its root. Every section of that name (in any letter
     // case) receives the program. False when the file could not be loaded
-    // (nothing is saved) or the save failed; both were reported.
+    // (nothing is saved), its lock could not be had or the save failed;
+    // each was reported.
     [[nodiscard]] bool sauveConditions(const Conditions& program, const QString& fichier = QString());
 
     // Appends the conditions of fichier's CONDITIONS sections to program

@@ -44,8 +44,8 @@ TEST(XmlFile, AnUnchangedDocumentIsWrittenBackByteForByte)
         {"shipped config.xml", readBytes(shippedConfigPath())},
         {"Latin-1 with CRLF", readBytes(testDataPath("latin1.xml"))},
         {"fixture", readBytes(testDataPath("small.xml"))},
-        {"byte order mark, comments and a doctype around the root",
-         "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!DOCTYPE Configuration>\n<!-- a -->\n\n<Configuration a=\"&quot;x&quot;\">"
+        {"byte order mark, comments and a processing instruction around the root",
+         "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<?note keep?>\n<!-- a -->\n\n<Configuration a=\"&quot;x&quot;\">"
          "\n\t<E>&lt;tag&gt; &amp; 'q' \"d\"</E><![CDATA[raw <text>]]>\n</Configuration>\n<!-- after -->\n\n"},
         {"no declaration, no final line end", "<Configuration><Splash>1</Splash></Configuration>"},
         {"empty root", "<?xml version=\"1.0\"?>\r\n<Configuration/>\r\n"},
