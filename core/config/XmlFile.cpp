@@ -458,8 +458,12 @@ std::variant<XmlDocument, ConfigError> parseXml(const QByteArray& bytes, const Q
     }
     if (!result) {
         const auto offset = static_cast<std::size_t>(result.offset);
-        return loadError(path, QStringLiteral("%1: %2.")
-                                   .arg(lineAndColumn(text, offset), QString::fromUtf8(result.description())));
+        // A file cut short fails on its last line.
+        const QString cut = text.find('\n', offset + 1) == std::string_view::npos
+                                ? QStringLiteral(" This is the last line of the file: it may have been cut short.")
+                                : QString();
+        return loadError(path, QStringLiteral("%1: %2.%3")
+                                   .arg(lineAndColumn(text, offset), QString::fromUtf8(result.description()), cut));
     }
     const pugi::xml_node root = document.root();
     if (!root) {

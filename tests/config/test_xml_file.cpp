@@ -1,7 +1,7 @@
 // Loading and saving config.xml files: the form of the file survives a
 // load-save round trip byte for byte, the declared encoding is kept,
 // unusable files give errors that name the place, and a save that fails
-// half-way leaves the old file whole.
+// half-way leaves the old file whole and says why.
 
 #include "ConfigTestSupport.h"
 
@@ -11,6 +11,12 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 
 using namespace vantrel::core::config;
 using namespace vantrel::core::config::testing;
@@ -152,6 +158,60 @@ TEST(AtomicFileWriter, ASaveThatFailsHalfWayLeavesThePreviousFileWhole)
     AtomicFileWriter writer;
     EXPECT_TRUE(writer.replaceFile(path, "<Configuration/>").isEmpty());
     EXPECT_EQ(readBytes(path), QByteArray("<Configuration/>"));
+}
+
+namespace {
+
+// Lets the files that the process writes grow to limit bytes at most, as
+// a disk that fills up does: a write across the limit is cut short, and
+// the next one fails with the system's reason (EFBIG).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limited = previous_;
+        limited.rlim_cur = limit;
+        set_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    [[nodiscard]] bool set() const { return set_; }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+    bool set_ = false;
+};
+
+} // namespace
+
+TEST(AtomicFileWriter, AShortWriteSaysWhyTheSaveFailed)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("config.xml"));
+    const QByteArray old = "<Configuration/>";
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    // Below and above the size that Qt would otherwise keep in its buffer.
+    for (const qsizetype size : {qsizetype{6000}, qsizetype{100000}}) {
+        writeBytes(path, old);
+        QString problem;
+        {
+            const FileSizeLimit limit(4096);
+            ASSERT_TRUE(limit.set());
+            problem = AtomicFileWriter().replaceFile(path, QByteArray(size, 'x'));
+        }
+        EXPECT_EQ(problem, reason) << size << " bytes";
+        EXPECT_EQ(readBytes(path), old);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("config.xml")});
+    }
 }
 
 TEST(AtomicFileWriter, AReadOnlyFileIsNotReplaced)
