@@ -235,11 +235,13 @@ public:
 // but the innermost, which can be <a/>). Shorter texts are not walked.
 constexpr std::size_t kShortestTooDeep = 7 * (static_cast<std::size_t>(kMaxNesting) + 1) - 3;
 
-// Whether c may stand in an XML 1.0 document.
-bool isXmlCharacter(std::uint32_t c)
+// Whether a character reference to c can be kept: the parser would cut the
+// text at a NUL and write a surrogate or a number beyond Unicode as bytes
+// that are not UTF-8. (A control character is read, and written back as a
+// reference, as it stood.)
+bool isKeptCharacter(std::uint32_t c)
 {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-           || (c >= 0x10000 && c <= 0x10FFFF);
+    return c != 0 && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
 }
 
 bool isNameStart(char c)
@@ -286,8 +288,8 @@ std::optional<QString> referenceProblem(std::string_view text, std::size_t amp)
         if (i == digits || i >= text.size() || text[i] != ';') {
             return std::nullopt; // not a reference: the parser keeps it as text
         }
-        if (!isXmlCharacter(value)) {
-            return QStringLiteral("the character reference %1 names a character that XML does not allow.")
+        if (!isKeptCharacter(value)) {
+            return QStringLiteral("the character reference %1 names no character that a text can hold.")
                 .arg(QString::fromUtf8(text.substr(amp, i + 1 - amp)));
         }
         return std::nullopt;

@@ -12,8 +12,9 @@
 // A file is refused, with its line and column, when the program could not
 // keep its meaning: a document type declaration, a reference to an entity
 // other than XML's five (&lt; &gt; &amp; &apos; &quot;), a character
-// reference to a character that XML does not allow, or elements nested
-// more than kMaxNesting levels deep. Character references such as &#233;
+// reference to no character that a text can hold (&#0;, a surrogate, a
+// number beyond Unicode), or elements nested more than kMaxNesting levels
+// deep. Character references such as &#233;
 // are read as their character.
 
 #include "core/config/ConfigError.h"

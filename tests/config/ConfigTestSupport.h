@@ -1,7 +1,8 @@
 #pragma once
 
 // Small pieces shared by the configuration tests: a temporary program
-// folder with a store on it, a writer that counts saves, file helpers.
+// folder with a store on it, a writer that counts saves, a writer that
+// does not wait for the disk, file helpers.
 
 #include "core/config/ConfigStore.h"
 #include "core/config/XmlFile.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -42,6 +44,24 @@ public:
 
     int saves = 0;
     QString failWith;
+};
+
+// Replaces the file in one step, as the program's writer does, but
+// without waiting for the disk: for tests that save hundreds of times.
+class RenamingWriter final : public FileWriter {
+public:
+    QString replaceFile(const QString& path, const QByteArray& data) override
+    {
+        const QString part = path + QStringLiteral(".part%1").arg(reinterpret_cast<quintptr>(this));
+        QFile file(part);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size()) {
+            return QStringLiteral("not written");
+        }
+        file.close();
+        return std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) == 0
+                   ? QString()
+                   : QStringLiteral("not renamed");
+    }
 };
 
 inline QByteArray readBytes(const QString& path)

@@ -1,6 +1,8 @@
-// config.xml files of any content: loading never faults; a loaded file is
-// written back in a form that loads again and is then written back the
-// same; the walks and edits of the store and the translation work on it.
+// config.xml files of any content: loading never faults, whatever the
+// nesting (the corpus holds a file nested a few thousand levels deep) or
+// the references; a refused file has a reason; a loaded file is written
+// back in a form that loads again and is then written back the same; the
+// walks and edits of the store and the translation work on it.
 
 #include "core/config/XmlFile.h"
 #include "core/config/XmlNodes.h"

@@ -20,7 +20,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 using namespace vantrel::core::config;
@@ -45,24 +44,6 @@ protected:
     QStringList folderFiles() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
 
     vantrel::test::VirtualClock clock;
-};
-
-// Replaces the file in one step, as the program's writer does, but
-// without waiting for the disk: the test saves hundreds of times.
-class RenamingWriter final : public FileWriter {
-public:
-    QString replaceFile(const QString& path, const QByteArray& data) override
-    {
-        const QString part = path + QStringLiteral(".part%1").arg(reinterpret_cast<quintptr>(this));
-        QFile file(part);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size()) {
-            return QStringLiteral("not written");
-        }
-        file.close();
-        return std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) == 0
-                   ? QString()
-                   : QStringLiteral("not renamed");
-    }
 };
 
 int attributeCount(const XmlDocument& document, const char* prefix)

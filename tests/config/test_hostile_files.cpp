@@ -65,8 +65,9 @@ TEST_F(HostileFileTest, EachIsRefusedWithItsPlaceAndLeftByteForByte)
         {"entity reference in an attribute", configWith("  <Conf NOTE=\"&summer;\"/>"),
          "line 3, column 15: the reference &summer;"},
         {"character reference to NUL", configWith("  <Langue>x&#0;y</Langue>"),
-         "line 3, column 12: the character reference &#0; names a character that XML does not allow"},
+         "line 3, column 12: the character reference &#0; names no character that a text can hold"},
         {"character reference beyond Unicode", configWith("  <Langue>&#x110000;</Langue>"), "&#x110000; names"},
+        {"character reference to a surrogate", configWith("  <Langue>&#xD800;</Langue>"), "&#xD800; names"},
         {"NUL", configWith(QByteArray("  <Langue>x\0y</Langue>", 22)), "line 3, column 12: a NUL character"},
         {"UTF-16 without a byte-order mark",
          utf16WithoutByteOrderMark(QStringLiteral("<?xml version=\"1.0\"?><Configuration/>"), false), "UTF-16"},
@@ -99,6 +100,7 @@ TEST_F(HostileFileTest, EachIsRefusedWithItsPlaceAndLeftByteForByte)
 TEST_F(HostileFileTest, ReferencesTheProgramCanKeepAreAccepted)
 {
     writeConfig(configWith("  <Langue>Fran&#231;ais &#x20AC; &lt;&amp;&gt; R&D &copy 2024</Langue>\n"
+                           "  <Maintenance>&#1;</Maintenance>\n"
                            "  <!-- &maker; stays a comment -->\n"
                            "  <Note><![CDATA[&maker;]]></Note>\n"
                            "  <Conf NOTE=\"&quot;summer&apos;\"/>"));
@@ -111,6 +113,8 @@ TEST_F(HostileFileTest, ReferencesTheProgramCanKeepAreAccepted)
     ASSERT_TRUE(store().ecritConf(QStringLiteral("OF_ETE_HIVER"), QStringLiteral("30")));
     EXPECT_EQ(store().litConfiguration(QStringLiteral("Langue")).toString(),
               QStringLiteral("Français € <&> R&D &copy 2024"));
+    EXPECT_EQ(store().litConfiguration(QStringLiteral("Maintenance")).toString(), QStringLiteral("\x01"))
+        << "a control character is written back as a reference";
     EXPECT_TRUE(configBytes().contains("<!-- &maker; stays a comment -->"));
     EXPECT_TRUE(configBytes().contains("<![CDATA[&maker;]]>"));
 }

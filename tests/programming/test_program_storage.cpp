@@ -1,7 +1,8 @@
 // The output program in config.xml: the section's layout, the forms of its
 // attributes as written and read (a table of texts to take or refuse), the
-// round trip under a point and a comma locale, and the files that cannot be
-// loaded or saved. Also the default output state.
+// round trip under a point and a comma locale, the files that cannot be
+// loaded or saved, and saves of the program while another window changes
+// the same file. Also the default output state.
 
 #include "programming/storage/ProgramStore.h"
 
@@ -9,13 +10,19 @@
 #include "tests/config/ConfigTestSupport.h"
 #include "tests/programming/ProgramTestSupport.h"
 
+#include "core/config/FileLock.h"
+#include "tests/support/VirtualClock.h"
+
 #include <QLocale>
+#include <QLockFile>
 #include <QXmlStreamReader>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace vantrel::programming {
 namespace {
@@ -378,6 +385,69 @@ TEST_F(ProgramStoreTest, AFailedSaveIsReported)
     program.add(fullCondition("A"));
     EXPECT_FALSE(programs().sauveConditions(program));
     EXPECT_EQ(configBytes(), before);
+}
+
+TEST_F(ProgramStoreTest, ASaveWhileAnotherProgramHoldsTheLockIsRefused)
+{
+    const QByteArray before = conditionsWith("<Condition NOM=\"old\"/>");
+    writeConfig(before);
+    test::VirtualClock clock;
+    store().setClock(clock);
+    QLockFile other(configPath() + QStringLiteral(".lock"));
+    ASSERT_TRUE(other.tryLock());
+
+    prompter.expect(configPath() + QStringLiteral(".lock"));
+    Conditions program;
+    program.add(fullCondition("A"));
+    EXPECT_FALSE(programs().sauveConditions(program));
+    EXPECT_TRUE(prompter.shown().back().text.contains(QStringLiteral("the change was not stored")));
+    EXPECT_EQ(configBytes(), before);
+    EXPECT_EQ(clock.elapsed(), core::config::FileLock::kDefaultTimeout) << "a bounded wait";
+
+    other.unlock();
+    EXPECT_TRUE(programs().sauveConditions(program));
+    EXPECT_EQ(read().count(), 1);
+}
+
+TEST_F(ProgramStoreTest, AProgramAndSettingsSavedAtOnceByTwoWindowsAreAllKept)
+{
+    // The editor of one window saves its program at every change while
+    // another window stores its settings in the same config.xml.
+    writeConfig(configWith("  <Conf DAYLIGHT_SAVING=\"1\"/>\n  <CONDITIONS/>"));
+    constexpr int kChanges = 100;
+    test::ScriptedPrompter editorPrompter;
+    test::ScriptedPrompter settingsPrompter;
+    core::config::ConfigStore editorStore(core::config::ProgramFolder(dir.path()), editorPrompter,
+                                          std::make_unique<core::config::testing::RenamingWriter>());
+    core::config::ConfigStore settingsStore(core::config::ProgramFolder(dir.path()), settingsPrompter,
+                                            std::make_unique<core::config::testing::RenamingWriter>());
+    editorStore.setLockTimeout(std::chrono::seconds(120));
+    settingsStore.setLockTimeout(std::chrono::seconds(120));
+
+    int programsSaved = 0;
+    int settingsSaved = 0;
+    std::thread editor([&] {
+        ProgramStore editorPrograms(editorStore);
+        Conditions program;
+        for (int i = 0; i < kChanges; ++i) {
+            program.add(fullCondition(QStringLiteral("C%1").arg(i).toUtf8().constData()));
+            programsSaved += editorPrograms.sauveConditions(program) ? 1 : 0;
+        }
+    });
+    std::thread settings([&] {
+        for (int i = 0; i < kChanges; ++i)
+            settingsSaved += settingsStore.ecritConf(QStringLiteral("S%1").arg(i), i) ? 1 : 0;
+    });
+    editor.join();
+    settings.join();
+
+    EXPECT_EQ(programsSaved, kChanges);
+    EXPECT_EQ(settingsSaved, kChanges);
+    const Conditions back = read();
+    ASSERT_EQ(back.count(), kChanges);
+    EXPECT_EQ(back.item(kChanges)->nom, QStringLiteral("C%1").arg(kChanges - 1));
+    for (int i = 0; i < kChanges; ++i)
+        EXPECT_EQ(store().litConf(QStringLiteral("S%1").arg(i)).toNumber(), i) << i;
 }
 
 TEST_F(ProgramStoreTest, ControlCharactersNeverReachTheFile)
