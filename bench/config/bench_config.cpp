@@ -99,8 +99,7 @@ QString lookUpWithoutLock(ConfigStore& store, const QString& language, const QSt
 void learnWithoutLock(ConfigStore& store, FileWriter& writer, const QString& language, const QString& text)
 {
     auto document = store.load();
-    const pugi::xml_node lang =
-        xml::languageElement(document->root().child("MESSAGES"), xml::UpperKey(language));
+    const pugi::xml_node lang = xml::languageElement(document->root().child("MESSAGES"), xml::UpperKey(language));
     const pugi::xml_node learnt = xml::appendElementCopy(lang, xml::firstElement(lang));
     const pugi::xml_node key = xml::elementAt(learnt, 0);
     xml::setText(key, text);
@@ -184,7 +183,8 @@ int main(int argc, char* argv[])
     // shipped file, alternately under the lock and without it.
     const auto restore = [&] {
         QFile file(config);
-        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(originalBytes) == originalBytes.size();
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && file.write(originalBytes) == originalBytes.size();
     };
     AtomicFileWriter writer;
     std::vector<double> learnt;
@@ -219,7 +219,7 @@ int main(int argc, char* argv[])
     std::printf("%-52s %9.4f ms   (the same lookups without the lock, same run)\n", "", median(runsWithoutLock));
     met = reportRatio("200 captions: with the lock / without, same run", captions / median(runsWithoutLock), 1.2,
                       "medians of 40 alternating runs")
-          && met;
+        && met;
     std::printf("%-52s %9.4f ms   (measured on the build machine before the lock, another day)\n", "",
                 kBeforeTheLockMs);
     // Learning has no goal of its own: a text is learnt once, ever. Taking

@@ -31,10 +31,7 @@ QString holderOf(const QLockFile& lock)
 
 } // namespace
 
-QString lockPathOf(const QString& file)
-{
-    return file + QStringLiteral(".lock");
-}
+QString lockPathOf(const QString& file) { return file + QStringLiteral(".lock"); }
 
 FileLock::FileLock(const QString& file, services::Clock& clock, std::chrono::milliseconds timeout)
     : lockPath_(lockPathOf(file)), lock_(lockPath_), clock_(clock), timeout_(timeout)
@@ -56,12 +53,12 @@ FileLock::Result FileLock::acquire()
         if (lock_.error() != QLockFile::LockFailedError) {
             const QString folder = QDir::toNativeSeparators(QFileInfo(lockPath_).absolutePath());
             problem_ = lock_.error() == QLockFile::PermissionError
-                           ? QStringLiteral("The lock file %1 cannot be created: this user may not create files "
-                                            "in the folder %2, so the file cannot be changed there.")
-                                 .arg(shown, folder)
-                           : QStringLiteral("The lock file %1 cannot be created beside the file, so the file "
-                                            "cannot be changed safely.")
-                                 .arg(shown);
+                ? QStringLiteral("The lock file %1 cannot be created: this user may not create files "
+                                 "in the folder %2, so the file cannot be changed there.")
+                      .arg(shown, folder)
+                : QStringLiteral("The lock file %1 cannot be created beside the file, so the file "
+                                 "cannot be changed safely.")
+                      .arg(shown);
             return Result::CannotCreate;
         }
         const auto now = clock_.steadyNow();

@@ -280,9 +280,11 @@ std::optional<QString> referenceProblem(std::string_view text, std::size_t amp)
         i += hexadecimal ? 2 : 1;
         const std::size_t digits = i;
         std::uint32_t value = 0;
+        const std::uint32_t base = hexadecimal ? 16 : 10;
         while (i < text.size() && digitValue(text[i], hexadecimal) >= 0) {
-            value = std::min<std::uint32_t>(value * (hexadecimal ? 16 : 10) + static_cast<std::uint32_t>(digitValue(text[i], hexadecimal)),
-                                            0x110000);
+            // Held at 0x110000, beyond Unicode, once it gets there.
+            const auto digit = static_cast<std::uint32_t>(digitValue(text[i], hexadecimal));
+            value = std::min<std::uint32_t>(value * base + digit, 0x110000);
             ++i;
         }
         if (i == digits || i >= text.size() || text[i] != ';') {

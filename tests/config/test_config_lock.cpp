@@ -96,8 +96,8 @@ TEST_F(ConfigLockTest, TwoStoresChangingTheFileAtOnceLoseNoChange)
     for (int i = 0; i < kChanges; i += 37) {
         EXPECT_EQ(store().litConf(QStringLiteral("A%1").arg(i)).toNumber(), i);
     }
-    const pugi::xml_node english = xml::languageElement(document->root().child("MESSAGES"),
-                                                        xml::UpperKey(QStringLiteral("English")));
+    const pugi::xml_node english
+        = xml::languageElement(document->root().child("MESSAGES"), xml::UpperKey(QStringLiteral("English")));
     int learnt = 0;
     for (pugi::xml_node e = xml::firstElement(english); e; e = xml::nextElement(e)) {
         learnt += xml::text(xml::elementAt(e, 0)).startsWith(QStringLiteral("Text ")) ? 1 : 0;

@@ -131,17 +131,24 @@ TEST_F(HostileFileTest, NestingUpToTheBoundIsReadAndChangedByEveryProcedure)
 
     // Every section a procedure walks or rewrites holds 9000 levels.
     constexpr int kLevels = 9000;
-    writeConfig(configWith("  <Langue>" + nested(kLevels, "English") + "</Langue>\n"
-                           "  <Conf OF_ETE_HIVER=\"60\"/>\n"
-                           "  <MESSAGES><LANGUE NOM=\"English\"><M><K>" + nested(kLevels, "Lire") + "</K><V>Read</V></M>"
-                           "</LANGUE></MESSAGES>\n"
-                           "  <CONDITIONS>" + nested(kLevels) + "</CONDITIONS>"));
+    writeConfig(configWith("  <Langue>" + nested(kLevels, "English")
+                           + "</Langue>\n"
+                             "  <Conf OF_ETE_HIVER=\"60\"/>\n"
+                             "  <MESSAGES><LANGUE NOM=\"English\"><M><K>"
+                           + nested(kLevels, "Lire")
+                           + "</K><V>Read</V></M>"
+                             "</LANGUE></MESSAGES>\n"
+                             "  <CONDITIONS>"
+                           + nested(kLevels) + "</CONDITIONS>"));
     EXPECT_EQ(store().litConfiguration(QStringLiteral("Langue")).toString(), QStringLiteral("English"));
     Traduction traduction(store());
-    EXPECT_EQ(traduction.traduction(QStringLiteral("English"), QStringLiteral("Lire"), QString()), QStringLiteral("Read"));
+    EXPECT_EQ(traduction.traduction(QStringLiteral("English"), QStringLiteral("Lire"), QString()),
+              QStringLiteral("Read"));
     EXPECT_EQ(traduction.traduction(QStringLiteral("English"), QStringLiteral("Ecrire"), QStringLiteral("Write")),
-              QStringLiteral("Write")) << "learnt from a copy of the deep first entry";
-    EXPECT_EQ(traduction.traduction(QStringLiteral("English"), QStringLiteral("Ecrire"), QString()), QStringLiteral("Write"));
+              QStringLiteral("Write"))
+        << "learnt from a copy of the deep first entry";
+    EXPECT_EQ(traduction.traduction(QStringLiteral("English"), QStringLiteral("Ecrire"), QString()),
+              QStringLiteral("Write"));
     EXPECT_TRUE(store().ecritConfiguration(QStringLiteral("Langue"), QStringLiteral("Français")));
     EXPECT_EQ(store().litConfiguration(QStringLiteral("Langue")).toString(), QStringLiteral("Français"));
 
