@@ -6,6 +6,8 @@
 // it; a text that the language lacks is learnt: a new entry, made like the
 // language's first entry, whose translation is the default (or the text
 // itself), saved at once so that a translator finds it in the file.
+// Learning is a change of the file under its lock (ConfigStore::change): a
+// text that another window learnt meanwhile is found, not added twice.
 
 #include "core/config/ConfigStore.h"
 
