@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 using namespace vantrel::core::config;
@@ -42,6 +43,17 @@ protected:
     // The files of the program folder: config.xml alone, no lock file or
     // temporary file left behind.
     QStringList folderFiles() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    // config.xml as this store loads it, then changed by another window
+    // (OF_MOIS_ETE from 3 to 4).
+    std::optional<XmlDocument> loadedBeforeAnotherChange()
+    {
+        auto document = store().load();
+        vantrel::test::ScriptedPrompter otherPrompter;
+        ConfigStore other(ProgramFolder(dir.path()), otherPrompter);
+        EXPECT_TRUE(other.ecritConf(QStringLiteral("OF_MOIS_ETE"), QStringLiteral("4")));
+        return document;
+    }
 
     vantrel::test::VirtualClock clock;
 };
@@ -67,7 +79,7 @@ TEST_F(ConfigLockTest, TwoStoresChangingTheFileAtOnceLoseNoChange)
     ConfigStore a(ProgramFolder(dir.path()), prompterA, std::make_unique<RenamingWriter>());
     ConfigStore b(ProgramFolder(dir.path()), prompterB, std::make_unique<RenamingWriter>());
     // Each waits for the other with the system's clock; the bound only has
-    // to outlast the other's run on a loaded machine.
+    // to outlast the other's change on a loaded machine.
     a.setLockTimeout(120s);
     b.setLockTimeout(120s);
 
@@ -76,6 +88,7 @@ TEST_F(ConfigLockTest, TwoStoresChangingTheFileAtOnceLoseNoChange)
     std::thread settings([&] {
         for (int i = 0; i < kChanges; ++i) {
             savedA += a.ecritConf(QStringLiteral("A%1").arg(i), i) ? 1 : 0;
+            std::this_thread::sleep_for(1ms); // a moment between two changes, as a window makes them
         }
     });
     std::thread texts([&] {
@@ -83,6 +96,7 @@ TEST_F(ConfigLockTest, TwoStoresChangingTheFileAtOnceLoseNoChange)
         for (int i = 0; i < kChanges; ++i) {
             const QString text = QStringLiteral("Text %1").arg(i);
             learntB += traduction.traduction(QStringLiteral("English"), text, QString()) == text ? 1 : 0;
+            std::this_thread::sleep_for(1ms);
         }
     });
     settings.join();
@@ -183,12 +197,8 @@ TEST_F(ConfigLockTest, AFileBeingReplacedIsReadOnceTheLockIsFree)
 
 TEST_F(ConfigLockTest, ASaveOfADocumentReadBeforeAnotherProgramsChangeIsRefused)
 {
-    vantrel::test::ScriptedPrompter otherPrompter;
-    ConfigStore other(ProgramFolder(dir.path()), otherPrompter);
-
-    auto document = store().load();
+    auto document = loadedBeforeAnotherChange();
     ASSERT_TRUE(document);
-    ASSERT_TRUE(other.ecritConf(QStringLiteral("OF_MOIS_ETE"), QStringLiteral("4")));
     xml::setText(document->root().child("Langue"), QStringLiteral("Français"));
 
     prompter.expect(QStringLiteral("Another program changed or removed the file"));
@@ -210,12 +220,8 @@ TEST_F(ConfigLockTest, ASaveOfADocumentReadBeforeAnotherProgramsChangeIsRefused)
 
 TEST_F(ConfigLockTest, AChangeFromAnEarlierDocumentWorksOnTheFileAsItIsNow)
 {
-    vantrel::test::ScriptedPrompter otherPrompter;
-    ConfigStore other(ProgramFolder(dir.path()), otherPrompter);
-
-    auto early = store().load();
+    auto early = loadedBeforeAnotherChange();
     ASSERT_TRUE(early);
-    ASSERT_TRUE(other.ecritConf(QStringLiteral("OF_MOIS_ETE"), QStringLiteral("4")));
     int edits = 0;
     EXPECT_TRUE(store().change(std::move(*early), [&](XmlDocument& current) {
         ++edits;

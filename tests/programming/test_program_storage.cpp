@@ -432,11 +432,14 @@ TEST_F(ProgramStoreTest, AProgramAndSettingsSavedAtOnceByTwoWindowsAreAllKept)
         for (int i = 0; i < kChanges; ++i) {
             program.add(fullCondition(QStringLiteral("C%1").arg(i).toUtf8().constData()));
             programsSaved += editorPrograms.sauveConditions(program) ? 1 : 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1)); // a moment between two edits
         }
     });
     std::thread settings([&] {
-        for (int i = 0; i < kChanges; ++i)
+        for (int i = 0; i < kChanges; ++i) {
             settingsSaved += settingsStore.ecritConf(QStringLiteral("S%1").arg(i), i) ? 1 : 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     });
     editor.join();
     settings.join();
