@@ -172,6 +172,68 @@ TEST_F(ConfigLockTest, TheLockOfAProcessThatDiedIsTakenOverAtOnce)
     EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("config.xml")});
 }
 
+namespace {
+
+// Records the messages of a store run in a child process.
+class RecordingPrompter final : public vantrel::services::Prompter {
+public:
+    vantrel::services::MessageResult message(const QString& text, const QString&, vantrel::services::MessageButtons,
+                                             vantrel::services::MessageIcon) override
+    {
+        texts << text;
+        return vantrel::services::MessageResult::Ok;
+    }
+    QStringList texts;
+};
+
+} // namespace
+
+TEST_F(ConfigLockTest, AFolderWhereNoLockFileCanBeMadeIsReadButNeverChanged)
+{
+    const QByteArray before = configBytes();
+    ASSERT_TRUE(QFile::setPermissions(configPath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup
+                                                        | QFileDevice::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                                      | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                                      | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    // Each check that fails sets its bit of the result.
+    const auto useTheStore = [&]() -> int {
+        RecordingPrompter messages;
+        ConfigStore readOnly(ProgramFolder(dir.path()), messages);
+        int failed = 0;
+        failed |= readOnly.litConf(QStringLiteral("OF_ETE_HIVER")).toNumber() == 60 ? 0 : 1;
+        failed |= !readOnly.ecritConfiguration(QStringLiteral("Absent"), QStringLiteral("x")) && messages.texts.empty()
+                      ? 0
+                      : 2; // nothing to change: nothing to report
+        failed |= !readOnly.ecritConf(QStringLiteral("OF_ETE_HIVER"), QStringLiteral("30")) ? 0 : 4;
+        failed |= messages.texts.size() == 1
+                          && messages.texts.front().contains(QStringLiteral("may not create files in the folder"))
+                          && messages.texts.front().contains(configPath())
+                      ? 0
+                      : 8;
+        return failed;
+    };
+    int failed = 0;
+    if (geteuid() != 0) {
+        failed = useTheStore();
+    } else {
+        // Root may write anywhere: the store runs as another user.
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            _exit(setgid(65534) == 0 && setuid(65534) == 0 ? useTheStore() : 16);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        failed = WEXITSTATUS(status);
+    }
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(failed, 0) << "1 read, 2 no-op change, 4 refused change, 8 its message, 16 no other user";
+    EXPECT_EQ(configBytes(), before);
+    EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("config.xml")});
+}
+
 TEST_F(ConfigLockTest, AFileBeingReplacedIsReadOnceTheLockIsFree)
 {
     // Another program holds the lock while its new file is not yet in
