@@ -158,8 +158,8 @@ bool ConfigStore::save(XmlDocument& document)
         } else if (document.fileBytes() && !fileHolds(path, *document.fileBytes())) {
             failure = ConfigError{ConfigError::Step::Save, path,
                                   QStringLiteral("Another program changed or removed the file after this change "
-                                                 "read it. The change was not saved, so that the other program's "
-                                                 "is kept; try it again.")};
+                                                 "read it. The change was not saved, so as to keep the other "
+                                                 "program's change; try it again.")};
         } else {
             failure = write(document);
         }
