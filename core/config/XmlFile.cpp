@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace vantrel::core::config {
 
@@ -321,12 +322,41 @@ struct Problem {
     QString text;
 };
 
+// Where the comments, CDATA sections and processing instructions (the XML
+// declaration among them) of document begin their text, in order: one
+// past "<!--" or "<![CDATA[", or at the name after "<?".
+class TextConstructs final : public pugi::xml_tree_walker {
+public:
+    bool for_each(pugi::xml_node& node) override
+    {
+        const pugi::xml_node_type type = node.type();
+        if (type == pugi::node_comment || type == pugi::node_cdata || type == pugi::node_pi
+            || type == pugi::node_declaration) {
+            offsets.push_back(node.offset_debug());
+        }
+        return true;
+    }
+
+    std::vector<std::ptrdiff_t> offsets;
+};
+
 // The first reference in text that the program could not keep (see
 // referenceProblem). Comments, CDATA sections and processing instructions
-// hold no references. Text without '&' costs one search.
-std::optional<Problem> firstUnkeptReference(std::string_view text)
+// hold no references; an opening such as "<!--" counts only where the
+// parser found one (an attribute value may hold the same characters).
+// Text without '&' costs one search.
+std::optional<Problem> firstUnkeptReference(std::string_view text, pugi::xml_document& document)
 {
     constexpr auto npos = std::string_view::npos;
+    std::optional<std::vector<std::ptrdiff_t>> constructs; // found when first needed
+    const auto isConstructAt = [&](std::size_t offset) {
+        if (!constructs) {
+            TextConstructs walk;
+            document.traverse(walk);
+            constructs = std::move(walk.offsets); // document order: ascending
+        }
+        return std::binary_search(constructs->begin(), constructs->end(), static_cast<std::ptrdiff_t>(offset));
+    };
     std::size_t amp = text.find('&');
     std::size_t scanned = 0; // the markup before this offset has been looked at
     while (amp != npos) {
@@ -335,19 +365,21 @@ std::optional<Problem> firstUnkeptReference(std::string_view text)
         std::size_t skipTo = npos;
         for (std::size_t lt = text.find('<', scanned); lt != npos && lt < amp; lt = text.find('<', lt + 1)) {
             const std::string_view at = text.substr(lt);
-            std::size_t end = npos;
+            std::size_t begin = npos;
+            std::string_view close;
             if (at.starts_with("<!--")) {
-                end = text.find("-->", lt + 4);
-                end = end == npos ? text.size() : end + 3;
+                begin = lt + 4;
+                close = "-->";
             } else if (at.starts_with("<![CDATA[")) {
-                end = text.find("]]>", lt + 9);
-                end = end == npos ? text.size() : end + 3;
+                begin = lt + 9;
+                close = "]]>";
             } else if (at.starts_with("<?")) {
-                end = text.find("?>", lt + 2);
-                end = end == npos ? text.size() : end + 2;
+                begin = lt + 2;
+                close = "?>";
             }
-            if (end != npos) {
-                skipTo = end;
+            if (begin != npos && isConstructAt(begin)) {
+                const std::size_t end = text.find(close, begin);
+                skipTo = end == npos ? text.size() : end + close.size();
                 break;
             }
         }
@@ -492,7 +524,7 @@ std::variant<XmlDocument, ConfigError> parseXml(const QByteArray& bytes, const Q
                                        .arg(lineAndColumn(text, at == std::string_view::npos ? valueAt : at)));
         }
     }
-    if (auto problem = firstUnkeptReference(text)) {
+    if (auto problem = firstUnkeptReference(text, *document.dom_)) {
         return loadError(path, QStringLiteral("%1: %2").arg(lineAndColumn(text, problem->offset), problem->text));
     }
     if (text.size() >= kShortestTooDeep) {

@@ -64,6 +64,8 @@ TEST_F(HostileFileTest, EachIsRefusedWithItsPlaceAndLeftByteForByte)
          "line 4, column 11: the reference &yes; to an entity"},
         {"entity reference in an attribute", configWith("  <Conf NOTE=\"&summer;\"/>"),
          "line 3, column 15: the reference &summer;"},
+        {"entity reference after what looks like a comment in an attribute",
+         configWith("  <Conf NOTE=\"a <!-- b\" X=\"&summer;\"/>\n  <!-- c -->"), "the reference &summer;"},
         {"character reference to NUL", configWith("  <Langue>x&#0;y</Langue>"),
          "line 3, column 12: the character reference &#0; names no character that a text can hold"},
         {"character reference beyond Unicode", configWith("  <Langue>&#x110000;</Langue>"), "&#x110000; names"},
