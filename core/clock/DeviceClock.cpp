@@ -1,6 +1,6 @@
 #include "core/clock/DeviceClock.h"
 
-#include "core/config/TextValues.h"
+#include "core/controls/TypedNumbers.h"
 #include "core/dates/GestionDate.h"
 #include "core/protocol/DeviceProtocol.h"
 #include "core/protocol/EepromMap.h"
@@ -132,7 +132,7 @@ DeriveTemps DeviceClock::calculeDeriveTemps(const QString& valeurHorloge0)
     if (rapport == 0)
         rapport = 0; // no "-0"
 
-    const auto correction = config::numberValue(valeurHorloge0);
+    const auto correction = controls::typedNumber(valeurHorloge0); // typed: the user's locale first
     if (!correction)
         return {};
     return {localeSansSeparateur().toString(rapport, 'g', 15), texteCorrection(figureCorrection(*correction))};

@@ -12,10 +12,7 @@ namespace vantrel::core::config {
 
 namespace {
 
-bool isIgnoredBlank(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
-}
+bool isIgnoredBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n'); }
 
 double radixNumber(QStringView digits, int radix)
 {
@@ -26,9 +23,9 @@ double radixNumber(QStringView digits, int radix)
             continue;
         }
         const int digit = c.isDigit() ? c.digitValue()
-                          : (radix == 16 && c.toUpper() >= QLatin1Char('A') && c.toUpper() <= QLatin1Char('F'))
-                              ? c.toUpper().unicode() - 'A' + 10
-                              : -1;
+            : (radix == 16 && c.toUpper() >= QLatin1Char('A') && c.toUpper() <= QLatin1Char('F'))
+            ? c.toUpper().unicode() - 'A' + 10
+            : -1;
         if (digit < 0 || digit >= radix) {
             break;
         }
@@ -127,11 +124,13 @@ std::optional<double> numberValue(QStringView text)
     if (trimmed.isEmpty()) {
         return std::nullopt;
     }
+    // The C locale alone, whatever the user's settings: a file reads the
+    // same on every computer. Group separators are refused, so "1,500" is
+    // no number rather than 1500.
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    double value = QLocale::c().toDouble(trimmed, &ok);
-    if (!ok) {
-        value = QLocale().toDouble(trimmed, &ok);
-    }
+    const double value = c.toDouble(trimmed, &ok);
     if (!ok || !std::isfinite(value)) {
         return std::nullopt;
     }

@@ -22,8 +22,10 @@ namespace vantrel::core::config {
 // text as a whole number, blanks around it allowed; nothing otherwise.
 [[nodiscard]] std::optional<long long> wholeNumber(QStringView text);
 
-// text as a number: in the C locale or in the user's locale, blanks around
-// it allowed; nothing when it is not a number.
+// text as a number in the C form ("1.5", "-2", "3e4"), without group
+// separators and whatever the user's locale, blanks around it allowed;
+// nothing when it is not a number ("1,5", "1,500", "summer"). Numbers that
+// the user types are read by core/controls/TypedNumbers.h.
 [[nodiscard]] std::optional<double> numberValue(QStringView text);
 
 // text as a Boolean: the words true or false in any letter case, or a

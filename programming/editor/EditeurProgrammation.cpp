@@ -2,6 +2,7 @@
 
 #include "core/config/TextValues.h"
 #include "core/config/XmlNodes.h"
+#include "core/controls/TypedNumbers.h"
 #include "core/dates/GestionDate.h"
 #include "core/protocol/EepromMap.h"
 
@@ -21,7 +22,8 @@ namespace {
 const QString kNomProgramme = QStringLiteral("NomProgramme");
 constexpr core::controls::Rgb kRouge{250, 100, 100};
 
-std::optional<double> nombre(const QString& text) { return core::config::numberValue(text); }
+// A number as the user types it: in the user's locale first.
+std::optional<double> nombre(const QString& text) { return core::controls::typedNumber(text); }
 
 bool inRange(int value, int min, int max) { return value >= min && value <= max; }
 

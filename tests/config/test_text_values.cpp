@@ -10,7 +10,9 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 
 using namespace vantrel::core::config;
 
@@ -34,7 +36,8 @@ public:
                 break;
 #endif
             for (const char* name : {"fr_FR.UTF-8", "fr_FR.utf8", "de_DE.UTF-8", "de_DE.utf8", "fr_FR", "de_DE"}) {
-                if (std::setlocale(LC_NUMERIC, name) != nullptr && std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
+                if (std::setlocale(LC_NUMERIC, name) != nullptr
+                    && std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
                     active_ = true;
                     break;
                 }
@@ -60,9 +63,9 @@ private:
 TEST(TextValues, LeadingNumberReadsTheNumberAtTheStart)
 {
     const std::pair<const char*, double> cases[] = {
-        {"12", 12},     {" 12abc", 12}, {"1 2 3", 123}, {"\t-4.5e1x", -45}, {"2.5", 2.5},   {"1,5", 1},
-        {"abc", 0},     {"", 0},        {".5", 0.5},    {"-", 0},          {"&H1F", 31},   {"&hFFFF", -1},
-        {"&H10000", 65536}, {"&O17", 15}, {"&O9", 0},   {"3D2", 300},      {"1e", 1},      {"+7", 7},
+        {"12", 12},         {" 12abc", 12}, {"1 2 3", 123}, {"\t-4.5e1x", -45}, {"2.5", 2.5}, {"1,5", 1},
+        {"abc", 0},         {"", 0},        {".5", 0.5},    {"-", 0},           {"&H1F", 31}, {"&hFFFF", -1},
+        {"&H10000", 65536}, {"&O17", 15},   {"&O9", 0},     {"3D2", 300},       {"1e", 1},    {"+7", 7},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_DOUBLE_EQ(leadingNumber(QString::fromUtf8(text)), expected) << text;
@@ -85,7 +88,7 @@ TEST(TextValues, LeadingNumberKeepsItsFullStopWhateverTheProcessLocale)
 TEST(TextValues, BooleansAreWordsOrNumbers)
 {
     const std::pair<const char*, std::optional<bool>> cases[] = {
-        {"true", true}, {"FALSE", false}, {" True ", true}, {"0", false}, {"1", true},
+        {"true", true}, {"FALSE", false}, {" True ", true},      {"0", false},       {"1", true},
         {"-1", true},   {"0.0", false},   {"yes", std::nullopt}, {"", std::nullopt}, {"1a", std::nullopt},
     };
     for (const auto& [text, expected] : cases) {
@@ -93,15 +96,41 @@ TEST(TextValues, BooleansAreWordsOrNumbers)
     }
 }
 
-TEST(TextValues, NumbersAreReadInTheCLocaleOrTheUsersLocale)
+TEST(TextValues, NumbersAreReadInTheCFormOnlyWhateverTheUsersLocale)
 {
+    const std::pair<const char16_t*, std::optional<double>> cases[] = {
+        {u"1.5", 1.5},
+        {u" 60 ", 60},
+        {u"-2", -2},
+        {u"+3", 3},
+        {u"3e4", 30000},
+        {u"2.5E-1", 0.25},
+        {u"0", 0},
+        {u"1500", 1500},
+        {u"1,500", std::nullopt}, // a group separator: not 1500
+        {u"1,5", std::nullopt},   // a decimal comma: not 1.5
+        {u"1 500", std::nullopt},
+        {u"1.500,5", std::nullopt},
+        {u"summer", std::nullopt},
+        {u"", std::nullopt},
+        {u"  ", std::nullopt},
+        {u"1.5x", std::nullopt},
+        {u"inf", std::nullopt},
+        {u"nan", std::nullopt},
+        {u"1e999", std::nullopt},
+    };
     const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    EXPECT_EQ(numberValue(u"1,5"), 1.5);
-    EXPECT_EQ(numberValue(u" 60 "), 60);
-    EXPECT_EQ(numberValue(u"1.5"), 1.5);
-    EXPECT_EQ(numberValue(u"summer"), std::nullopt);
-    EXPECT_EQ(numberValue(u""), std::nullopt);
+    // The user's locale changes nothing, be it one with a decimal comma or
+    // one whose group separator is the comma.
+    for (const QLocale& user :
+         {QLocale(QLocale::French, QLocale::France), QLocale(QLocale::English, QLocale::UnitedStates),
+          QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(user);
+        for (const auto& [text, expected] : cases) {
+            const QString shown = QString::fromUtf16(text);
+            EXPECT_EQ(numberValue(shown), expected) << shown.toStdString() << " in " << user.name().toStdString();
+        }
+    }
     QLocale::setDefault(saved);
 }
 
