@@ -6,6 +6,7 @@
 #include "core/services/SystemClock.h"
 
 #include <array>
+#include <ctime>
 #include <string_view>
 #include <utility>
 
@@ -16,8 +17,8 @@ namespace {
 const char* const kRootName = "Configuration";
 
 // Sections of config.xml that a program file never replaces.
-constexpr std::array<std::string_view, 7> kKeptSections = {"MESSAGES", "LISTES", "UNITES", "MAINTENANCE",
-                                                           "SPLASH",   "PORT",   "LANGUE"};
+constexpr std::array<std::string_view, 7> kKeptSections
+    = {"MESSAGES", "LISTES", "UNITES", "MAINTENANCE", "SPLASH", "PORT", "LANGUE"};
 
 bool isKeptSection(const char* name)
 {
@@ -29,10 +30,7 @@ bool isKeptSection(const char* name)
     return false;
 }
 
-QByteArray utf8(const QString& text)
-{
-    return text.toUtf8();
-}
+QByteArray utf8(const QString& text) { return text.toUtf8(); }
 
 // Whether the file at path holds bytes (false when it cannot be read).
 bool fileHolds(const QString& path, const QByteArray& bytes)
@@ -40,6 +38,14 @@ bool fileHolds(const QString& path, const QByteArray& bytes)
     const auto current = readFileBytes(path);
     const auto* held = std::get_if<QByteArray>(&current);
     return held != nullptr && *held == bytes;
+}
+
+// The system's wall clock, the one file systems stamp files with.
+std::int64_t wallClockNs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + static_cast<std::int64_t>(now.tv_nsec);
 }
 
 // The section of the fixed path //Configuration/<name>, matched exactly.
@@ -60,10 +66,7 @@ ConfigStore::ConfigStore(ProgramFolder folder, services::Prompter& prompter, std
     }
 }
 
-QString ConfigStore::pathOf(const QString& file) const
-{
-    return file.isEmpty() ? configPath() : file;
-}
+QString ConfigStore::pathOf(const QString& file) const { return file.isEmpty() ? configPath() : file; }
 
 void ConfigStore::report(const ConfigError& error)
 {
@@ -72,7 +75,8 @@ void ConfigStore::report(const ConfigError& error)
     // failure, until it goes away. A file the user chose is reported every
     // time the user tries it.
     if (error.file == configPath()) {
-        std::optional<ConfigError>& shown = error.step == ConfigError::Step::Save ? saveFailureShown_ : loadFailureShown_;
+        std::optional<ConfigError>& shown
+            = error.step == ConfigError::Step::Save ? saveFailureShown_ : loadFailureShown_;
         if (shown == error) {
             return;
         }
@@ -81,10 +85,7 @@ void ConfigStore::report(const ConfigError& error)
     prompter_.message(error.message(), QString(), services::MessageButtons::Ok, services::MessageIcon::Critical);
 }
 
-bool ConfigStore::check()
-{
-    return load().has_value();
-}
+bool ConfigStore::check() { return read() != nullptr; }
 
 void ConfigStore::noteLoaded(const QString& path)
 {
@@ -108,23 +109,32 @@ std::variant<XmlDocument, ConfigError> ConfigStore::parseConfiguration(QByteArra
     return parsed;
 }
 
-std::optional<XmlDocument> ConfigStore::load(const QString& file)
+std::optional<QByteArray> ConfigStore::readBytes(const QString& path, FileIdentity* identity)
 {
-    const QString path = pathOf(file);
-    auto read = readFileBytes(path);
-    if (std::holds_alternative<ConfigError>(read)) {
+    auto bytes = readFileBytes(path, identity);
+    if (std::holds_alternative<ConfigError>(bytes)) {
         // A program that is replacing the file holds its lock meanwhile:
         // once the lock is free the file is whole again (or truly absent).
         FileLock lock(path, *clock_, lockTimeout_);
         if (lock.acquire() == FileLock::Result::Held) {
-            read = readFileBytes(path);
+            bytes = readFileBytes(path, identity);
         }
     }
-    if (auto* error = std::get_if<ConfigError>(&read)) {
+    if (auto* error = std::get_if<ConfigError>(&bytes)) {
         report(*error);
         return std::nullopt;
     }
-    auto parsed = parseConfiguration(std::move(std::get<QByteArray>(read)), path);
+    return std::move(std::get<QByteArray>(bytes));
+}
+
+std::optional<XmlDocument> ConfigStore::load(const QString& file)
+{
+    const QString path = pathOf(file);
+    auto bytes = readBytes(path, nullptr);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    auto parsed = parseConfiguration(std::move(*bytes), path);
     if (auto* error = std::get_if<ConfigError>(&parsed)) {
         report(*error);
         return std::nullopt;
@@ -133,9 +143,54 @@ std::optional<XmlDocument> ConfigStore::load(const QString& file)
     return std::move(std::get<XmlDocument>(parsed));
 }
 
+std::shared_ptr<const XmlDocument> ConfigStore::read(const QString& file)
+{
+    const QString path = pathOf(file);
+    if (path != configPath()) {
+        auto document = load(file);
+        return document ? std::make_shared<const XmlDocument>(std::move(*document)) : nullptr;
+    }
+    // Taken before the file is looked at: a change after this moment
+    // stamps the file later than this.
+    const std::int64_t startedNs = wallClockNs();
+    if (kept_ && kept_->settled) {
+        if (const auto identity = fileIdentity(path); identity && *identity == kept_->identity) {
+            noteLoaded(path);
+            return kept_->document;
+        }
+    }
+    FileIdentity identity;
+    auto bytes = readBytes(path, &identity);
+    if (!bytes) {
+        kept_.reset();
+        return nullptr;
+    }
+    const auto settledNs = startedNs - settleTime_.count();
+    const bool settled = identity.modifiedNs < settledNs && identity.statusChangedNs < settledNs;
+    if (kept_ && kept_->document->fileBytes() == *bytes) {
+        kept_->identity = identity;
+        kept_->settled = settled;
+        noteLoaded(path);
+        return kept_->document;
+    }
+    kept_.reset();
+    auto parsed = parseConfiguration(std::move(*bytes), path);
+    if (auto* error = std::get_if<ConfigError>(&parsed)) {
+        report(*error);
+        return nullptr;
+    }
+    noteLoaded(path);
+    kept_ = KeptDocument{identity, std::make_shared<const XmlDocument>(std::move(std::get<XmlDocument>(parsed))),
+                         settled};
+    return kept_->document;
+}
+
 std::optional<ConfigError> ConfigStore::write(XmlDocument& document)
 {
     QByteArray bytes = document.serialize();
+    if (document.path() == configPath()) {
+        kept_.reset(); // whatever the save does to the file, the next read reads it
+    }
     const QString problem = writer_->replaceFile(document.path(), bytes);
     if (!problem.isEmpty()) {
         return ConfigError{ConfigError::Step::Save, document.path(), problem};
@@ -237,7 +292,7 @@ bool ConfigStore::changeLocked(const QString& path, XmlDocument* loaded, const D
 
 bool ConfigStore::litSplash()
 {
-    const auto document = load();
+    const auto document = read();
     if (!document) {
         return true;
     }
@@ -247,7 +302,7 @@ bool ConfigStore::litSplash()
 
 bool ConfigStore::litMaintenance()
 {
-    const auto document = load();
+    const auto document = read();
     if (!document) {
         return false;
     }
@@ -257,7 +312,7 @@ bool ConfigStore::litMaintenance()
 
 ConfigValue ConfigStore::litConfiguration(const QString& section, const QString& file)
 {
-    const auto document = load(file);
+    const auto document = read(file);
     if (!document) {
         return ConfigValue::boolean(false);
     }
@@ -279,12 +334,12 @@ bool ConfigStore::ecritConfiguration(const QString& section, const QString& valu
 
 ConfigValue ConfigStore::litConf(const QString& attribute, const QString& file)
 {
-    const auto document = load(file);
+    const auto document = read(file);
     if (!document) {
         return ConfigValue::number(0);
     }
-    const pugi::xml_attribute value =
-        fixedSection(*document, QStringLiteral("Conf")).attribute(utf8(attribute).constData());
+    const pugi::xml_attribute value
+        = fixedSection(*document, QStringLiteral("Conf")).attribute(utf8(attribute).constData());
     if (!value) {
         return ConfigValue::number(0);
     }
@@ -319,7 +374,7 @@ bool ConfigStore::ecritConf(const QString& attribute, long long value, const QSt
 
 void ConfigStore::remplitListe(const QString& language, const QString& listName, ListControl& control)
 {
-    const auto document = load();
+    const auto document = read();
     if (!document) {
         return;
     }
@@ -352,8 +407,8 @@ void ConfigStore::remplitListe(const QString& language, const QString& listName,
                                 at = static_cast<int>(*wanted);
                             }
                         }
-                        const ItemData data =
-                            code ? roundToInt32(leadingNumber(xml::text(code))).value_or(0) : ItemData{0};
+                        const ItemData data
+                            = code ? roundToInt32(leadingNumber(xml::text(code))).value_or(0) : ItemData{0};
                         control.addItem(at, shown ? xml::text(shown) : QString(), data);
                     }
                     return;
@@ -365,9 +420,9 @@ void ConfigStore::remplitListe(const QString& language, const QString& listName,
 
 void ConfigStore::remplitListeLangues(ListControl& control, const QString& language)
 {
-    // The document is this call's own: the selection event runs the
-    // window's handler, which reads config.xml again meanwhile.
-    const auto document = load();
+    // The document is held by this call: the selection event runs the
+    // window's handler, which reads (and may change) config.xml meanwhile.
+    const auto document = read();
     if (!document) {
         return;
     }

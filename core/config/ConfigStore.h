@@ -3,11 +3,22 @@
 // The configuration store: config.xml in the program folder, with the
 // procedures that every window uses to read and change it.
 //
-// There is no cache. Every procedure loads the whole file before it reads
-// anything, and every procedure that changes something saves the whole
-// document at once, so a translator's edit is seen by the next call and a
-// change is on disk when the procedure returns. A save replaces the file in
-// one step (see FileWriter).
+// Every procedure looks at the file before it reads anything, and every
+// procedure that changes something saves the whole document at once, so a
+// translator's edit is seen by the next call and a change is on disk when
+// the procedure returns. A save replaces the file in one step (see
+// FileWriter).
+//
+// Reading config.xml is the program's most frequent step (one lookup per
+// caption), so the document parsed last is kept with the file's identity
+// (FileIdentity: which file, its size, its times to the nanosecond) and
+// read again while the file keeps that identity. Any change of the file,
+// by this store or by another program, gives it another identity, and the
+// next read parses it again. A file changed in the last kSettleTime is
+// compared byte for byte before its document is used again, since a file
+// system's clock may not tick between two writes made in quick succession.
+// A change never uses the kept document: it reads the file afresh under
+// its lock.
 //
 // Two programs may use the same file (two Vantrel windows): every change
 // reads, changes and saves the file in one step under the file's lock
@@ -57,6 +68,18 @@ public:
     // when it is not.
     [[nodiscard]] bool check();
 
+    // How long after its last change a file is compared byte for byte
+    // before a kept document is used again: more than the coarsest clock
+    // of the file systems in use (two seconds on FAT).
+    static constexpr std::chrono::nanoseconds kSettleTime = std::chrono::seconds(3);
+
+    // The document of file (config.xml when file is empty), for reading
+    // only: for config.xml the one parsed last while the file is as it was
+    // then, else loaded afresh as load() does. It stays valid for as long
+    // as it is held, whatever the store reads or saves meanwhile. Nothing,
+    // after the failure was reported, when the file cannot be loaded.
+    [[nodiscard]] std::shared_ptr<const XmlDocument> read(const QString& file = QString());
+
     // The document of file (config.xml when file is empty), loaded afresh.
     // Nothing, after the failure was reported, when it cannot be loaded or
     // its root element is not Configuration. A file that cannot be read is
@@ -96,6 +119,11 @@ public:
     // waits on (the system's unless told; it must outlive the store).
     void setLockTimeout(std::chrono::milliseconds timeout) { lockTimeout_ = timeout; }
     void setClock(services::Clock& clock) { clock_ = &clock; }
+
+    // How long after its last change a file is compared byte for byte
+    // before a kept document is used again (kSettleTime unless told; a
+    // test of the identity alone sets it to zero).
+    void setSettleTime(std::chrono::nanoseconds settle) { settleTime_ = settle; }
 
     // The last failure met (reported, or a repeat that was not shown again).
     [[nodiscard]] const std::optional<ConfigError>& lastFailure() const { return lastFailure_; }
@@ -147,10 +175,20 @@ private:
     [[nodiscard]] QString pathOf(const QString& file) const;
     void report(const ConfigError& error);
     [[nodiscard]] std::variant<XmlDocument, ConfigError> parseConfiguration(QByteArray bytes,
-                                                                           const QString& path) const;
+                                                                            const QString& path) const;
     [[nodiscard]] std::optional<ConfigError> write(XmlDocument& document);
     bool changeLocked(const QString& path, XmlDocument* loaded, const DocumentEdit& edit);
     void noteLoaded(const QString& path);
+    [[nodiscard]] std::optional<QByteArray> readBytes(const QString& path, FileIdentity* identity);
+
+    // The document of config.xml parsed last, and the identity of the file
+    // it was read from. settled: the file had not changed for settleTime_
+    // when it was read, so the identity alone tells a later change.
+    struct KeptDocument {
+        FileIdentity identity;
+        std::shared_ptr<const XmlDocument> document;
+        bool settled = false;
+    };
 
     ProgramFolder folder_;
     services::Prompter& prompter_;
@@ -158,6 +196,8 @@ private:
     std::unique_ptr<services::Clock> systemClock_;
     services::Clock* clock_;
     std::chrono::milliseconds lockTimeout_;
+    std::chrono::nanoseconds settleTime_ = kSettleTime;
+    std::optional<KeptDocument> kept_;
     std::optional<ConfigError> lastFailure_;
     std::optional<ConfigError> loadFailureShown_; // config.xml failures already shown
     std::optional<ConfigError> saveFailureShown_;

@@ -89,7 +89,7 @@ QString Traduction::traduction(const QString& language, const QString& text, con
 {
     // A lookup that finds its text reads the file and writes nothing, so
     // it takes no lock.
-    auto document = store_.load();
+    const auto document = store_.read();
     if (!document) {
         return text;
     }
@@ -108,7 +108,7 @@ QString Traduction::traduction(const QString& language, const QString& text, con
     // is then. Another program may have learnt the text meanwhile, or
     // removed the language.
     QString result = defaultText.isEmpty() ? text : defaultText;
-    store_.change(std::move(*document), [&](XmlDocument& current) {
+    store_.change(QString(), [&](XmlDocument& current) {
         const Found found = languageOf(current, languageKey);
         if (!found.language) {
             result = text;

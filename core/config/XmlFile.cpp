@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -18,14 +20,13 @@ namespace {
 // and attribute whitespace are left as they stand, and comments,
 // declarations and processing instructions are kept as nodes.
 constexpr unsigned kParseFlags = pugi::parse_escapes | pugi::parse_cdata | pugi::parse_comments
-                                 | pugi::parse_declaration | pugi::parse_doctype | pugi::parse_pi
-                                 | pugi::parse_ws_pcdata;
+    | pugi::parse_declaration | pugi::parse_doctype | pugi::parse_pi | pugi::parse_ws_pcdata;
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 class StringWriter final : public pugi::xml_writer {
 public:
-    explicit StringWriter(std::string& out) : out_(out) {}
+    explicit StringWriter(std::string& out) : out_(out) { }
     void write(const void* data, size_t size) override { out_.append(static_cast<const char*>(data), size); }
 
 private:
@@ -57,10 +58,7 @@ ConfigError loadError(const QString& path, const QString& problem)
     return ConfigError{ConfigError::Step::Load, path, problem};
 }
 
-bool isXmlSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The offset of the first character of text (what stands before or after
 // the root element) that is not a blank, a comment, a processing
@@ -240,10 +238,7 @@ constexpr std::size_t kShortestTooDeep = 7 * (static_cast<std::size_t>(kMaxNesti
 // text at a NUL and write a surrogate or a number beyond Unicode as bytes
 // that are not UTF-8. (A control character is read, and written back as a
 // reference, as it stood.)
-bool isKeptCharacter(std::uint32_t c)
-{
-    return c != 0 && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-}
+bool isKeptCharacter(std::uint32_t c) { return c != 0 && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
 bool isNameStart(char c)
 {
@@ -251,10 +246,7 @@ bool isNameStart(char c)
     return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '_' || b == ':' || b >= 0x80;
 }
 
-bool isNameCharacter(char c)
-{
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
+bool isNameCharacter(char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
 int digitValue(char c, bool hexadecimal)
 {
@@ -412,7 +404,7 @@ bool looksLikeUtf16(std::string_view raw)
 
 } // namespace
 
-XmlDocument::XmlDocument() : dom_(std::make_unique<pugi::xml_document>()) {}
+XmlDocument::XmlDocument() : dom_(std::make_unique<pugi::xml_document>()) { }
 
 XmlDocument::~XmlDocument() = default;
 
@@ -436,8 +428,9 @@ std::variant<XmlDocument, ConfigError> parseXml(const QByteArray& bytes, const Q
         return loadError(path, QStringLiteral("The file is empty."));
     }
     if (raw.substr(0, 2) == "\xFF\xFE" || raw.substr(0, 2) == "\xFE\xFF" || looksLikeUtf16(raw)) {
-        return loadError(path, QStringLiteral("The file is stored in UTF-16, which this program cannot read. "
-                                              "Save it as UTF-8 or ISO-8859-1."));
+        return loadError(path,
+                         QStringLiteral("The file is stored in UTF-16, which this program cannot read. "
+                                        "Save it as UTF-8 or ISO-8859-1."));
     }
 
     XmlDocument document;
@@ -453,9 +446,10 @@ std::variant<XmlDocument, ConfigError> parseXml(const QByteArray& bytes, const Q
     } else if (const auto encoding = encodingFromName(declared)) {
         document.encoding_ = *encoding;
     } else {
-        return loadError(path, QStringLiteral("The file declares the encoding \"%1\", which this program cannot "
-                                              "read. Save it as UTF-8 or ISO-8859-1.")
-                                   .arg(QString::fromStdString(declared)));
+        return loadError(path,
+                         QStringLiteral("The file declares the encoding \"%1\", which this program cannot "
+                                        "read. Save it as UTF-8 or ISO-8859-1.")
+                             .arg(QString::fromStdString(declared)));
     }
 
     std::string converted;
@@ -463,18 +457,20 @@ std::variant<XmlDocument, ConfigError> parseXml(const QByteArray& bytes, const Q
     if (document.encoding_ == TextEncoding::Utf8) {
         const std::size_t bad = firstInvalidUtf8(text);
         if (bad != std::string_view::npos) {
-            return loadError(path, QStringLiteral("%1: this byte is not UTF-8. A file in another encoding must "
-                                                  "say so in its declaration, for example "
-                                                  "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>.")
-                                       .arg(lineAndColumn(text, bad)));
+            return loadError(path,
+                             QStringLiteral("%1: this byte is not UTF-8. A file in another encoding must "
+                                            "say so in its declaration, for example "
+                                            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>.")
+                                 .arg(lineAndColumn(text, bad)));
         }
     } else {
         if (document.encoding_ == TextEncoding::Ascii) {
             for (std::size_t i = 0; i < text.size(); ++i) {
                 if (static_cast<unsigned char>(text[i]) >= 0x80) {
-                    return loadError(path, QStringLiteral("%1: this byte is not ASCII, the encoding that the file "
-                                                          "declares.")
-                                               .arg(lineAndColumn(text, i)));
+                    return loadError(path,
+                                     QStringLiteral("%1: this byte is not ASCII, the encoding that the file "
+                                                    "declares.")
+                                         .arg(lineAndColumn(text, i)));
                 }
             }
         }
@@ -484,11 +480,11 @@ std::variant<XmlDocument, ConfigError> parseXml(const QByteArray& bytes, const Q
 
     // The parser would take a NUL character for the end of the text.
     if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
-        return loadError(path, QStringLiteral("%1: a NUL character, which XML does not allow.")
-                                   .arg(lineAndColumn(text, nul)));
+        return loadError(
+            path, QStringLiteral("%1: a NUL character, which XML does not allow.").arg(lineAndColumn(text, nul)));
     }
-    const pugi::xml_parse_result result =
-        document.dom_->load_buffer(text.data(), text.size(), kParseFlags, pugi::encoding_utf8);
+    const pugi::xml_parse_result result
+        = document.dom_->load_buffer(text.data(), text.size(), kParseFlags, pugi::encoding_utf8);
     if (result.status == pugi::status_no_document_element) {
         return loadError(path, QStringLiteral("The file holds no XML element."));
     }
@@ -496,10 +492,11 @@ std::variant<XmlDocument, ConfigError> parseXml(const QByteArray& bytes, const Q
         const auto offset = static_cast<std::size_t>(result.offset);
         // A file cut short fails on its last line.
         const QString cut = text.find('\n', offset + 1) == std::string_view::npos
-                                ? QStringLiteral(" This is the last line of the file: it may have been cut short.")
-                                : QString();
-        return loadError(path, QStringLiteral("%1: %2.%3")
-                                   .arg(lineAndColumn(text, offset), QString::fromUtf8(result.description()), cut));
+            ? QStringLiteral(" This is the last line of the file: it may have been cut short.")
+            : QString();
+        return loadError(path,
+                         QStringLiteral("%1: %2.%3")
+                             .arg(lineAndColumn(text, offset), QString::fromUtf8(result.description()), cut));
     }
     const pugi::xml_node root = document.root();
     if (!root) {
@@ -508,9 +505,10 @@ std::variant<XmlDocument, ConfigError> parseXml(const QByteArray& bytes, const Q
 
     for (pugi::xml_node other = root.next_sibling(); other; other = other.next_sibling()) {
         if (other.type() == pugi::node_element) {
-            return loadError(path, QStringLiteral("%1: a second element <%2> after the root element <%3>.")
-                                       .arg(lineAndColumn(text, static_cast<std::size_t>(other.offset_debug()) - 1),
-                                            QString::fromUtf8(other.name()), QString::fromUtf8(root.name())));
+            return loadError(path,
+                             QStringLiteral("%1: a second element <%2> after the root element <%3>.")
+                                 .arg(lineAndColumn(text, static_cast<std::size_t>(other.offset_debug()) - 1),
+                                      QString::fromUtf8(other.name()), QString::fromUtf8(root.name())));
         }
     }
 
@@ -518,10 +516,11 @@ std::variant<XmlDocument, ConfigError> parseXml(const QByteArray& bytes, const Q
         if (node.type() == pugi::node_doctype) {
             const auto valueAt = static_cast<std::size_t>(std::max<std::ptrdiff_t>(node.offset_debug(), 0));
             const std::size_t at = text.substr(0, valueAt).rfind("<!DOCTYPE");
-            return loadError(path, QStringLiteral("%1: a document type declaration (<!DOCTYPE ...>). The program "
-                                                  "cannot apply its declarations and would lose them when it "
-                                                  "saves the file; remove it.")
-                                       .arg(lineAndColumn(text, at == std::string_view::npos ? valueAt : at)));
+            return loadError(path,
+                             QStringLiteral("%1: a document type declaration (<!DOCTYPE ...>). The program "
+                                            "cannot apply its declarations and would lose them when it "
+                                            "saves the file; remove it.")
+                                 .arg(lineAndColumn(text, at == std::string_view::npos ? valueAt : at)));
         }
     }
     if (auto problem = firstUnkeptReference(text, *document.dom_)) {
@@ -532,10 +531,11 @@ std::variant<XmlDocument, ConfigError> parseXml(const QByteArray& bytes, const Q
         document.dom_->traverse(nesting);
         if (nesting.tooDeep) {
             const auto at = static_cast<std::size_t>(std::max<std::ptrdiff_t>(nesting.tooDeep.offset_debug() - 1, 0));
-            return loadError(path, QStringLiteral("%1: the elements are nested more than %2 levels deep, which no "
-                                                  "configuration file needs.")
-                                       .arg(lineAndColumn(text, at))
-                                       .arg(kMaxNesting));
+            return loadError(path,
+                             QStringLiteral("%1: the elements are nested more than %2 levels deep, which no "
+                                            "configuration file needs.")
+                                 .arg(lineAndColumn(text, at))
+                                 .arg(kMaxNesting));
         }
     }
 
@@ -544,12 +544,14 @@ std::variant<XmlDocument, ConfigError> parseXml(const QByteArray& bytes, const Q
     const std::size_t start = nameOffset > 0 ? nameOffset - 1 : 0;
     const std::size_t end = rootEnd(text, root, nameOffset);
     if (const std::size_t stray = firstStrayCharacter(text.substr(0, start)); stray != std::string_view::npos) {
-        return loadError(path, QStringLiteral("%1: there is text before the root element <%2>.")
-                                   .arg(lineAndColumn(text, stray), QString::fromUtf8(root.name())));
+        return loadError(path,
+                         QStringLiteral("%1: there is text before the root element <%2>.")
+                             .arg(lineAndColumn(text, stray), QString::fromUtf8(root.name())));
     }
     if (const std::size_t stray = firstStrayCharacter(text.substr(end)); stray != std::string_view::npos) {
-        return loadError(path, QStringLiteral("%1: there is text after the end of the root element <%2>.")
-                                   .arg(lineAndColumn(text, end + stray), QString::fromUtf8(root.name())));
+        return loadError(path,
+                         QStringLiteral("%1: there is text after the end of the root element <%2>.")
+                             .arg(lineAndColumn(text, end + stray), QString::fromUtf8(root.name())));
     }
     // The positions above are those of the parsed text: read them before
     // the document changes.
@@ -565,7 +567,33 @@ std::variant<XmlDocument, ConfigError> parseXml(const QByteArray& bytes, const Q
     return document;
 }
 
-std::variant<QByteArray, ConfigError> readFileBytes(const QString& path)
+namespace {
+
+std::optional<FileIdentity> identityOf(int handle)
+{
+    struct stat status { };
+    if (handle < 0 || ::fstat(handle, &status) != 0) {
+        return std::nullopt;
+    }
+    const auto ns = [](const timespec& t) {
+        return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + static_cast<std::int64_t>(t.tv_nsec);
+    };
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+                        static_cast<std::int64_t>(status.st_size), ns(status.st_mtim), ns(status.st_ctim)};
+}
+
+} // namespace
+
+std::optional<FileIdentity> fileIdentity(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    return identityOf(file.handle());
+}
+
+std::variant<QByteArray, ConfigError> readFileBytes(const QString& path, FileIdentity* identity)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -573,6 +601,13 @@ std::variant<QByteArray, ConfigError> readFileBytes(const QString& path)
             return loadError(path, QStringLiteral("The file does not exist."));
         }
         return loadError(path, file.errorString());
+    }
+    if (identity != nullptr) {
+        const auto taken = identityOf(file.handle());
+        if (!taken) {
+            return loadError(path, QStringLiteral("The file's status cannot be read."));
+        }
+        *identity = *taken;
     }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {

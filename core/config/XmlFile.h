@@ -25,6 +25,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,9 +80,31 @@ private:
     std::optional<QByteArray> fileBytes_;
 };
 
+// What tells one state of a file from another without reading it: which
+// file it is (device and inode: a file replaced by a rename is another
+// one), its size, and the times of its last change of contents and of
+// status, in nanoseconds since the epoch. The status time moves at every
+// write, rename and change of times, and no program can set it back.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::int64_t statusChangedNs = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file at path as it is now; nothing when it cannot
+// be opened. The file is opened (not only looked up) so that a network
+// file system asks the server rather than answering from its cache.
+[[nodiscard]] std::optional<FileIdentity> fileIdentity(const QString& path);
+
 // The whole contents of the file at path. The error names the file and
-// the problem as the system tells it.
-[[nodiscard]] std::variant<QByteArray, ConfigError> readFileBytes(const QString& path);
+// the problem as the system tells it. identity, when given, receives the
+// identity of the file that was opened, taken before its bytes were read.
+[[nodiscard]] std::variant<QByteArray, ConfigError> readFileBytes(const QString& path,
+                                                                  FileIdentity* identity = nullptr);
 
 // Reads and parses the file. The error names the file and the problem,
 // with the line and column for a parse error.
