@@ -1,11 +1,13 @@
 // How long a translation lookup takes on the shipped config.xml, with the
-// reload of the whole file that every lookup makes: one hit, and the 200
-// caption lookups of translating windows. Beside them, in the same run,
-// what the file's lock costs: the 200 captions against the same lookups
-// made without the store's lock machinery (a lookup that finds its text
-// takes no lock), and 200 texts learnt (each a change of the file under
-// its lock) against the same learning saved without the lock, as the
-// program did before it had one.
+// look at the file that every lookup makes (the document parsed last is
+// used again while the file is unchanged): one hit, and the 200 caption
+// lookups of translating windows. Beside them, in the same run, what the
+// file's lock costs: the 200 captions against the same lookups made on
+// the same document without the store's lock machinery (a lookup that
+// finds its text takes no lock), and 200 texts learnt (each a change of
+// the file under its lock) against the same learning saved without the
+// lock, as the program did before it had one. And, without a goal, the
+// 200 captions when each lookup parses the whole file again.
 //
 //   bench_config [config.xml]     the shipped file when none is given
 
@@ -77,14 +79,13 @@ bool reportRatio(const char* what, double ratio, double goal, const char* detail
     return met;
 }
 
-// The lookup as it reads the file: the language's entries walked in
-// document order. Nothing of the lock is involved.
-QString lookUpWithoutLock(ConfigStore& store, const QString& language, const QString& text)
+// The lookup in document: the language's entries walked in document
+// order. Nothing of the lock is involved.
+QString lookUpIn(const XmlDocument& document, const QString& language, const QString& text)
 {
-    const auto document = store.load();
     const xml::UpperKey languageKey(language);
     const xml::UpperKey wanted(xml::trimSpaces(text));
-    const pugi::xml_node lang = xml::languageElement(document->root().child("MESSAGES"), languageKey);
+    const pugi::xml_node lang = xml::languageElement(document.root().child("MESSAGES"), languageKey);
     for (pugi::xml_node entry = xml::firstElement(lang); entry; entry = xml::nextElement(entry)) {
         const pugi::xml_node source = xml::firstElement(entry);
         if (source && wanted.matches(xml::textUtf8(source).c_str())) {
@@ -92,6 +93,18 @@ QString lookUpWithoutLock(ConfigStore& store, const QString& language, const QSt
         }
     }
     return text;
+}
+
+// The lookup as a read of the store makes it, without the lock.
+QString lookUpWithoutLock(ConfigStore& store, const QString& language, const QString& text)
+{
+    return lookUpIn(*store.read(), language, text);
+}
+
+// The lookup parsing the whole file again, as before the document was kept.
+QString lookUpReparsed(ConfigStore& store, const QString& language, const QString& text)
+{
+    return lookUpIn(*store.load(), language, text);
 }
 
 // Learning as the program did it before the lock: load, append a copy of
@@ -161,6 +174,7 @@ int main(int argc, char* argv[])
     // alternately through the store and without the lock.
     std::vector<double> runs;
     std::vector<double> runsWithoutLock;
+    std::vector<double> runsReparsed;
     for (int run = 0; run < 40; ++run) {
         runs.push_back(msOf([&] {
             for (int i = 0; i < 200; ++i) {
@@ -173,6 +187,13 @@ int main(int argc, char* argv[])
                 (void)lookUpWithoutLock(store, language, keys.at(i % keys.size()));
             }
         }));
+        if (run % 4 == 0) {
+            runsReparsed.push_back(msOf([&] {
+                for (int i = 0; i < 200; ++i) {
+                    (void)lookUpReparsed(store, language, keys.at(i % keys.size()));
+                }
+            }));
+        }
     }
     if (QFile(config).size() != size || prompter.failed) {
         std::fprintf(stderr, "the lookups changed config.xml: a key of the benchmark was not found\n");
@@ -213,14 +234,16 @@ int main(int argc, char* argv[])
 
     std::printf("bench_config: %s (%lld bytes, %lld entries per language)\n", qPrintable(source),
                 static_cast<long long>(size), static_cast<long long>(keys.size()));
-    bool met = report("one Traduction hit, reload of the file included", median(hits), 0.3, "median of 3000");
+    bool met = report("one Traduction hit, look at the file included", median(hits), 0.3, "median of 3000");
     const double captions = median(runs);
     met = report("200 captions translated in a row", captions, 60.0, "median of 40 runs") && met;
     std::printf("%-52s %9.4f ms   (the same lookups without the lock, same run)\n", "", median(runsWithoutLock));
     met = reportRatio("200 captions: with the lock / without, same run", captions / median(runsWithoutLock), 1.2,
                       "medians of 40 alternating runs")
         && met;
-    std::printf("%-52s %9.4f ms   (measured on the build machine before the lock, another day)\n", "",
+    std::printf("%-52s %9.4f ms   (each lookup parsing the whole file again, median of %zu runs)\n", "",
+                median(runsReparsed), runsReparsed.size());
+    std::printf("%-52s %9.4f ms   (measured on the build machine before the lock, reparsing, another day)\n", "",
                 kBeforeTheLockMs);
     // Learning has no goal of its own: a text is learnt once, ever. Taking
     // the lock flushes the lock file to disk, as every save flushes the file.
