@@ -338,7 +338,7 @@ bool ProgramStore::litConditions(Conditions& program, core::config::ListControl*
 {
     if (liste != nullptr)
         liste->clear();
-    const auto document = store_.load(fichier);
+    const auto document = store_.read(fichier);
     if (!document)
         return false;
     // One position for the whole file, so that line k of the list always
@@ -375,7 +375,7 @@ std::int16_t ProgramStore::donneEtatDefautSortie(const QString& langue, std::int
 ProgramStore::TexteEtatDefaut ProgramStore::litTexteEtatDefautSortie(const QString& langue, std::int16_t index,
                                                                      const QString& fichier)
 {
-    const auto document = store_.load(fichier);
+    const auto document = store_.read(fichier);
     if (!document)
         return {};
     const pugi::xml_node state = defaultStateElement(document->root(), langue, index);
