@@ -162,7 +162,6 @@ void MainScreen::wireLogic()
             [this] { maintenance_->commandCalibrationCLKClick(); });
     connect(w.mnurapport, &QAction::triggered, this, [this] { mnurapportClick(); });
     connect(w.mnuPLC, &QAction::triggered, this, [this] { mnuPLCClick(); });
-    imprimante_ = std::make_unique<programming::window::QtImprimante>(this);
     w.enableDaylightSavingCheck->setOnClick([this] { daylight_->enableDaylightSavingClick(); });
     w.checkClockSpeedCheck->setOnClick([this] { read_->checkClockSpeedClick(); });
     w.continuCheck->setOnClick([this] { polling_->continuClick(); });
@@ -353,6 +352,10 @@ void MainScreen::mnuPLCClick()
 {
     if (state_.busy() || write_->enAttente())
         return;
+    // The printer is set up at the first opening (that loads the print
+    // system), then kept with the user's choices for the next ones.
+    if (!imprimante_)
+        imprimante_ = std::make_unique<programming::window::QtImprimante>(this);
     const programming::ProgrammationServices services{state_,
                                                       requests_,
                                                       services_.store,
