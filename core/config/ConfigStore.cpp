@@ -322,6 +322,17 @@ ConfigValue ConfigStore::litConfiguration(const QString& section, const QString&
 
 bool ConfigStore::ecritConfiguration(const QString& section, const QString& value, const QString& file)
 {
+    // A value that the file already holds is not written again: the start
+    // sets the language it has just read, and a save costs the lock and a
+    // flush to disk for bytes that would not change.
+    const auto document = read(file);
+    if (!document) {
+        return false; // the read has said why
+    }
+    const pugi::xml_node current = fixedSection(*document, section);
+    if (current && xml::text(current) == value) {
+        return true;
+    }
     return change(file, [&](XmlDocument& document) {
         const pugi::xml_node node = fixedSection(document, section);
         if (!node) {

@@ -31,12 +31,9 @@ QByteArray item(const QByteArray& text, const QByteArray& position, const QByteA
     return "<ITEM><T>" + text + "</T><P>" + position + "</P><C>" + code + "</C></ITEM>";
 }
 
-std::vector<MemoryListControl::Entry> entries(std::initializer_list<MemoryListControl::Entry> list)
-{
-    return list;
-}
+std::vector<MemoryListControl::Entry> entries(std::initializer_list<MemoryListControl::Entry> list) { return list; }
 
-class ConfigStoreTest : public StoreFixture {};
+class ConfigStoreTest : public StoreFixture { };
 
 } // namespace
 
@@ -94,10 +91,15 @@ TEST_F(ConfigStoreTest, EcritConfigurationChangesOnlyThatNodeAndNeverCreatesOne)
     EXPECT_EQ(configBytes(), before);
     EXPECT_EQ(writer->saves, 0) << "the file must not even be rewritten";
 
+    // The value the file holds already: done, without a save.
+    EXPECT_TRUE(store().ecritConfiguration(QStringLiteral("Langue"), QStringLiteral("English")));
+    EXPECT_EQ(writer->saves, 0);
+
     EXPECT_TRUE(store().ecritConfiguration(QStringLiteral("Langue"), QStringLiteral("Français")));
     QByteArray expected = before;
     expected.replace("<Langue>English</Langue>", "<Langue>Français</Langue>");
     EXPECT_EQ(configBytes(), expected);
+    EXPECT_EQ(writer->saves, 1);
 }
 
 TEST_F(ConfigStoreTest, EcritConfigurationWritesIntoTheFileItIsGiven)
@@ -213,11 +215,14 @@ TEST_F(ConfigStoreTest, RemplitListePlacesItemsByPositionAndAppendsTheOnesItCann
         std::vector<MemoryListControl::Entry> expected;
     };
     const std::vector<Case> cases = {
-        {"positions 0, 1, 2 keep document order", item("a", "0", "1") + item("b", "1", "2") + item("c", "2", "3"),
+        {"positions 0, 1, 2 keep document order",
+         item("a", "0", "1") + item("b", "1", "2") + item("c", "2", "3"),
          {{"a", 1}, {"b", 2}, {"c", 3}}},
-        {"each item goes before the given position", item("a", "0", "1") + item("b", "0", "2") + item("c", "1", "3"),
+        {"each item goes before the given position",
+         item("a", "0", "1") + item("b", "0", "2") + item("c", "1", "3"),
          {{"b", 2}, {"c", 3}, {"a", 1}}},
-        {"a position beyond the end appends", item("a", "0", "1") + item("b", "5", "2") + item("c", "1", "3"),
+        {"a position beyond the end appends",
+         item("a", "0", "1") + item("b", "5", "2") + item("c", "1", "3"),
          {{"a", 1}, {"c", 3}, {"b", 2}}},
         {"a position that is not a whole number appends",
          item("a", "x", "1") + item("b", "0", "2") + item("c", "1.5", "3") + item("d", "-1", "4"),
@@ -230,7 +235,8 @@ TEST_F(ConfigStoreTest, RemplitListePlacesItemsByPositionAndAppendsTheOnesItCann
              + item("e", "4", "-3") + item("f", "5", "99999999999"),
          {{"a", 12}, {"b", 0}, {"c", 31}, {"d", 2}, {"e", -3}, {"f", 0}}},
         {"comments and text between items are not items",
-         "<!-- note -->" + item("a", "0", "1") + "stray text" + item("b", "1", "2"), {{"a", 1}, {"b", 2}}},
+         "<!-- note -->" + item("a", "0", "1") + "stray text" + item("b", "1", "2"),
+         {{"a", 1}, {"b", 2}}},
     };
     for (const Case& c : cases) {
         writeConfig(configWithList(c.items));
@@ -245,10 +251,14 @@ TEST_F(ConfigStoreTest, RemplitListeStopsAtTheFirstMatchingList)
 {
     writeConfig(configWith("  <LISTES>"
                            "<LANGUE NOM=\"English\"><Other/></LANGUE>"
-                           "<LANGUE nom=\"ENGLISH\"><ListeTest>" + item("second language", "0", "1") + "</ListeTest>"
-                           "<LISTETEST>" + item("later list", "0", "2") + "</LISTETEST></LANGUE>"
-                           "</LISTES><lisTES><LANGUE NOM=\"English\"><ListeTest>" + item("later section", "0", "3")
-                           + "</ListeTest></LANGUE></lisTES>"));
+                           "<LANGUE nom=\"ENGLISH\"><ListeTest>"
+                           + item("second language", "0", "1")
+                           + "</ListeTest>"
+                             "<LISTETEST>"
+                           + item("later list", "0", "2")
+                           + "</LISTETEST></LANGUE>"
+                             "</LISTES><lisTES><LANGUE NOM=\"English\"><ListeTest>"
+                           + item("later section", "0", "3") + "</ListeTest></LANGUE></lisTES>"));
     MemoryListControl list;
     store().remplitListe(QStringLiteral("English"), QStringLiteral("ListeTest"), list);
     EXPECT_EQ(list.entries(), entries({{"second language", 1}}));
@@ -328,8 +338,8 @@ TEST_F(ConfigStoreTest, ImportReplacesOnlySectionsOfBothFilesThatAreNotKept)
     }
     // Splash and MESSAGES are kept; CONDITIONS, Conf and NomProgramme move to
     // the end in the program file's order; OnlyInProgram is not added.
-    const std::vector<std::string> expected = {"Splash", "Maintenance", "Langue",     "MESSAGES", "LISTES", "UNITES",
-                                               "PORT",   "CONDITIONS",  "Conf", "NomProgramme"};
+    const std::vector<std::string> expected = {"Splash", "Maintenance", "Langue",     "MESSAGES", "LISTES",
+                                               "UNITES", "PORT",        "CONDITIONS", "Conf",     "NomProgramme"};
     EXPECT_EQ(order, expected);
     EXPECT_EQ(store().litConf(QStringLiteral("OF_ETE_HIVER")).toNumber(), 30);
     EXPECT_EQ(store().litConf(QStringLiteral("NOTE")).toNumber(), 0) << "the section is replaced whole";
