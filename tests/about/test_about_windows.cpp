@@ -6,6 +6,7 @@
 #include "platform/process/RecordingProcessLauncher.h"
 #include "platform/registry/MemoryRegistry.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/WidgetApplication.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -23,18 +24,9 @@ using mainwindow::about::AboutBox;
 using mainwindow::about::SplashScreen;
 using namespace std::chrono_literals;
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "test_about_windows";
-    static char* argv[] = {name, nullptr};
-    static auto* app = new QApplication(argc, argv); // lives until the process ends
-    return *app;
-}
-
 // Makes the application before the fixture's widgets.
 struct WithApplication {
-    WithApplication() { application(); }
+    WithApplication() { widgetApplication(); }
 };
 
 class AboutWindows : public ::testing::Test, private WithApplication {

@@ -19,27 +19,18 @@
 #include "tests/devicecore/SimulatedDevices.h"
 #include "tests/firmwarelaunch/ScriptedOpenDialog.h"
 #include "tests/support/ScriptedFileDialogs.h"
+#include "tests/support/WidgetApplication.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-
 namespace vantrel::test {
-
-inline QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "test_mainwindow";
-    static char* argv[] = {name, nullptr};
-    static auto* app = new QApplication(argc, argv); // lives until the process ends
-    return *app;
-}
 
 class MainScreenTest : public ::testing::Test {
 protected:
-    MainScreenTest() { application(); }
+    MainScreenTest() { widgetApplication(); }
     ~MainScreenTest() override { QLocale::setDefault(savedLocale_); }
 
     // Call first: the devices, then the window over them.
@@ -71,9 +62,10 @@ protected:
         traduction = std::make_unique<core::config::Traduction>(*store);
         if (external == nullptr)
             bus = std::make_unique<SimulatedBus>(devices, clock);
-        window = std::make_unique<mainwindow::MainScreen>(mainwindow::MainScreenServices{
-            external != nullptr ? *external : *bus->usb, clock, prompter, *store, *traduction, processes, openDialog, fileDialogs, cursor, registry,
-            QStringLiteral("/opt/vantrel/bin")});
+        window = std::make_unique<mainwindow::MainScreen>(
+            mainwindow::MainScreenServices{external != nullptr ? *external : *bus->usb, clock, prompter, *store,
+                                           *traduction, processes, openDialog, fileDialogs, cursor, registry,
+                                           QStringLiteral("/opt/vantrel/bin")});
         window->setSplash([this] { ++splashes; });
         window->show();
     }

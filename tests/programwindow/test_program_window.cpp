@@ -13,6 +13,7 @@
 #include "programming/window/QtImprimante.h"
 #include "tests/programming/DeviceFixture.h"
 #include "tests/support/ScriptedFileDialogs.h"
+#include "tests/support/WidgetApplication.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,20 +36,11 @@ namespace {
 using ::testing::HasSubstr;
 using window::Programmation;
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "test_program_window";
-    static char* argv[] = {name, nullptr};
-    static auto* app = new QApplication(argc, argv); // lives until the process ends
-    return *app;
-}
-
 class WindowTest : public test::DeviceFixture {
 protected:
     void SetUp() override
     {
-        application();
+        vantrel::test::widgetApplication();
         DeviceFixture::SetUp();
         copyConfigFrom(core::config::testing::shippedConfigPath());
         traduction = std::make_unique<core::config::Traduction>(store());
@@ -59,16 +51,17 @@ protected:
         valeurSortieLogique.addItem(0, QStringLiteral("Closed"), 0);
         valeurSortieLogique.addItem(1, QStringLiteral("Open"), 1);
         makeDevice();
-        imprimante = std::make_unique<window::QtImprimante>(nullptr,
-                                                            window::QtImprimante::pdf(path(QStringLiteral("printout.pdf"))));
+        imprimante
+            = std::make_unique<window::QtImprimante>(nullptr,
+                                                     window::QtImprimante::pdf(path(QStringLiteral("printout.pdf"))));
     }
 
     void open()
     {
         window.reset();
-        window = std::make_unique<Programmation>(ProgrammationServices{
-            state, *requests, store(), programs(), prompter, texts(), langues, valeurSortieLogique, conditions,
-            fileDialogs, *imprimante, clock});
+        window = std::make_unique<Programmation>(ProgrammationServices{state, *requests, store(), programs(), prompter,
+                                                                       texts(), langues, valeurSortieLogique,
+                                                                       conditions, fileDialogs, *imprimante, clock});
         window->load();
         window->show();
     }
@@ -116,11 +109,12 @@ protected:
     QString shown()
     {
         const int day = control<QComboBox>("ListeJours")->currentIndex();
-        QString text = QString::number(day) + u' ' + QString::number(control<QComboBox>("ListeValeurLogique")->currentIndex());
+        QString text
+            = QString::number(day) + u' ' + QString::number(control<QComboBox>("ListeValeurLogique")->currentIndex());
         if (day == EditeurProgrammation::kPositionPeriode)
             text += u' ' + control<QDateTimeEdit>("HeureDebut")->date().toString(QStringLiteral("MM-dd")) + u' '
-                    + control<QDateTimeEdit>("HeureFin")->time().toString(QStringLiteral("HH:mm")) + u' '
-                    + control<QLineEdit>("ValeurPeriode")->text();
+                + control<QDateTimeEdit>("HeureFin")->time().toString(QStringLiteral("HH:mm")) + u' '
+                + control<QLineEdit>("ValeurPeriode")->text();
         else if (day != 0)
             text += u' ' + control<QDateTimeEdit>("HeureDebut")->time().toString(QStringLiteral("HH:mm:ss"));
         return text;
@@ -161,11 +155,31 @@ TEST_F(WindowTest, EveryControlIsNamedAndTranslatedInBothLanguagesWithoutLearnin
 {
     const QByteArray before = configBytes();
     open();
-    for (const char* name : {"ListeConditions", "ListeSorties", "FrameSortie", "FrameCondition", "ListeValeurLogique",
-                             "ListeJours", "HeureDebut", "HeureFin", "LabelPeriode", "ValeurPeriode",
-                             "ValeurTemporisation", "LabelTemporisarion", "UniteSeconde", "Label3", "FrameMessage",
-                             "Message", "FramevaleursDefaut", "NomFichier", "Ajouter", "DetruireCondition",
-                             "ModifierCondition", "LireProg", "EnregistrerProg", "DetruireProg", "ImprimerProg",
+    for (const char* name : {"ListeConditions",
+                             "ListeSorties",
+                             "FrameSortie",
+                             "FrameCondition",
+                             "ListeValeurLogique",
+                             "ListeJours",
+                             "HeureDebut",
+                             "HeureFin",
+                             "LabelPeriode",
+                             "ValeurPeriode",
+                             "ValeurTemporisation",
+                             "LabelTemporisarion",
+                             "UniteSeconde",
+                             "Label3",
+                             "FrameMessage",
+                             "Message",
+                             "FramevaleursDefaut",
+                             "NomFichier",
+                             "Ajouter",
+                             "DetruireCondition",
+                             "ModifierCondition",
+                             "LireProg",
+                             "EnregistrerProg",
+                             "DetruireProg",
+                             "ImprimerProg",
                              "SortirProgrammation"})
         EXPECT_EQ(window->findChildren<QWidget*>(QString::fromLatin1(name)).size(), 1) << name;
     EXPECT_NE(control<QRadioButton>("Sorties", 0), nullptr);
@@ -301,8 +315,8 @@ TEST_F(WindowTest, AProgramMadeInTheWindowComesBackFromTheDeviceForEveryDayMode)
     press("SortirProgrammation");
 
     store().remplitListe(QStringLiteral("English"), QStringLiteral("ListeSorties"), sorties);
-    ProgramTransfer transfer(*requests, [this](std::uint8_t flag) { mah(flag); }, programs(), prompter, texts(),
-                             langues, [] {});
+    ProgramTransfer transfer(
+        *requests, [this](std::uint8_t flag) { mah(flag); }, programs(), prompter, texts(), langues, [] {});
     prompter.expect(QStringLiteral("The program and settings in the device will be overwritten"));
     ASSERT_EQ(transfer.envoiConditions(conditions), ResultatEnvoi::Envoye);
     ASSERT_TRUE(programs().sauveConditions(Conditions()));

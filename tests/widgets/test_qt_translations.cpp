@@ -2,6 +2,7 @@
 // chosen by its name: a French window asks with "Oui" and "Non".
 
 #include "mainwindow/widgets/QtTranslations.h"
+#include "tests/support/WidgetApplication.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -14,18 +15,9 @@ namespace {
 
 using mainwindow::QtTranslations;
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "test_qt_translations";
-    static char* argv[] = {name, nullptr};
-    static auto* app = new QApplication(argc, argv); // lives until the process ends
-    return *app;
-}
-
 class QtTranslationsTest : public ::testing::Test {
 protected:
-    QtTranslationsTest() { application(); }
+    QtTranslationsTest() { widgetApplication(); }
     ~QtTranslationsTest() override { QLocale::setDefault(saved_); }
 
     // The Yes and No buttons of a new question box, without their
