@@ -11,6 +11,7 @@
 #include "mainwindow/demo/DemoSession.h"
 #include "mainwindow/report/ProductionWindow.h"
 #include "mainwindow/window/ConnectDialog.h"
+#include "mainwindow/widgets/ScreenshotSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,31 +34,16 @@ void choose(ConnectDialog& dialog, int row)
     emit dialog.listeSennet()->itemClicked(dialog.listeSennet()->item(row));
 }
 
-bool save(QWidget& widget, const QString& path)
-{
-    QCoreApplication::processEvents();
-    const bool saved = widget.grab().save(path);
-    std::printf("%s %s (%dx%d)\n", saved ? "wrote" : "could not write", qPrintable(path), widget.width(),
-                widget.height());
-    return saved;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vantrel"));
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: vantrel-screenshots OUTPUT_FOLDER\n");
-        return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    if (!QDir().mkpath(out.path())) {
-        std::fprintf(stderr, "cannot create %s\n", argv[1]);
-        return 1;
-    }
+    int exitCode = 0;
+    const auto folder = mainwindow::screenshots::start(argc, argv, "vantrel-screenshots", exitCode);
+    if (!folder)
+        return exitCode;
+    const QDir& out = *folder;
     const mainwindow::demo::ConfigCopy config(true);
     if (!config.ok()) {
         std::fprintf(stderr, "%s\n", qPrintable(config.error()));
@@ -84,7 +70,7 @@ int main(int argc, char* argv[])
         window.setDialogRunner([&](ConnectDialog& dialog) {
             dialog.show();
             if (english)
-                ok = save(dialog, connectShot) && ok;
+                ok = mainwindow::screenshots::save(dialog, connectShot) && ok;
             choose(dialog, 0);
         });
         window.startUp();
@@ -92,7 +78,7 @@ int main(int argc, char* argv[])
             session.chooseLanguage(language);
             window.setDialogRunner([&](ConnectDialog& dialog) {
                 dialog.show();
-                ok = save(dialog, connectShot) && ok;
+                ok = mainwindow::screenshots::save(dialog, connectShot) && ok;
                 choose(dialog, 0);
             });
             window.mnuConnectClick();
@@ -103,12 +89,12 @@ int main(int argc, char* argv[])
             QCoreApplication::processEvents();
             window.resize(window.sizeHint());
         }
-        ok = save(window, out.filePath(QStringLiteral("main-%1.png").arg(suffix))) && ok;
+        ok = mainwindow::screenshots::save(window, out.filePath(QStringLiteral("main-%1.png").arg(suffix))) && ok;
 
         // The production report of the device read.
         window.setReportRunner([&](mainwindow::ProductionWindow& report) {
             report.show();
-            ok = save(report, out.filePath(QStringLiteral("report-%1.png").arg(suffix))) && ok;
+            ok = mainwindow::screenshots::save(report, out.filePath(QStringLiteral("report-%1.png").arg(suffix))) && ok;
         });
         window.findChild<QAction*>(QStringLiteral("mnurapport"))->trigger();
 
@@ -122,7 +108,8 @@ int main(int argc, char* argv[])
         answer.start(0);
         window.findChild<QPushButton*>(QStringLiteral("Ecrire"))->click();
         answer.stop();
-        ok = save(window, out.filePath(QStringLiteral("main-restartwait-%1.png").arg(suffix))) && ok;
+        ok = mainwindow::screenshots::save(window, out.filePath(QStringLiteral("main-restartwait-%1.png").arg(suffix)))
+            && ok;
 
         // A device whose firmware must be updated first.
         mainwindow::demo::Session oldSession(config.folder(), {old});
@@ -130,7 +117,9 @@ int main(int argc, char* argv[])
         oldSession.chooseLanguage(language);
         oldSession.window().setDialogRunner([&](ConnectDialog& dialog) {
             dialog.show();
-            ok = save(dialog, out.filePath(QStringLiteral("connect-oldfirmware-%1.png").arg(suffix))) && ok;
+            ok = mainwindow::screenshots::save(dialog,
+                                               out.filePath(QStringLiteral("connect-oldfirmware-%1.png").arg(suffix)))
+                && ok;
             dialog.reject();
         });
         oldSession.window().mnuConnectClick();

@@ -15,6 +15,7 @@
 #include "programming/demo/EditorSession.h"
 #include "programming/window/Programmation.h"
 #include "programming/window/QtImprimante.h"
+#include "mainwindow/widgets/ScreenshotSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,19 +61,12 @@ Conditions demoProgram()
     return program;
 }
 
-bool save(QWidget& widget, const QString& path)
-{
-    QCoreApplication::processEvents();
-    const bool saved = widget.grab().save(path);
-    std::printf("%s %s (%dx%d)\n", saved ? "wrote" : "could not write", qPrintable(path), widget.width(), widget.height());
-    return saved;
-}
-
 // The pages of a PDF file as PNG files beside it, named <base>-<page>.png.
 bool pdfToPng(const QString& pdf, const QString& base)
 {
     QProcess pdftoppm;
-    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), pdf, base});
+    pdftoppm.start(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), pdf, base});
     if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitStatus() != QProcess::NormalExit || pdftoppm.exitCode() != 0) {
         std::fprintf(stderr, "pdftoppm failed on %s: %s\n", qPrintable(pdf),
                      qPrintable(pdftoppm.errorString() + QString::fromLocal8Bit(pdftoppm.readAllStandardError())));
@@ -87,17 +81,11 @@ bool pdfToPng(const QString& pdf, const QString& base)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vantrel"));
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: programming-screenshots OUTPUT_FOLDER\n");
-        return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    if (!QDir().mkpath(out.path())) {
-        std::fprintf(stderr, "cannot create %s\n", argv[1]);
-        return 1;
-    }
+    int exitCode = 0;
+    const auto folder = mainwindow::screenshots::start(argc, argv, "programming-screenshots", exitCode);
+    if (!folder)
+        return exitCode;
+    const QDir& out = *folder;
     demo::EditorSession session(demoProgram());
     bool ok = true;
     for (const auto& [index, suffix] : {std::pair{0, QStringLiteral("en")}, std::pair{1, QStringLiteral("fr")}}) {
@@ -112,7 +100,7 @@ int main(int argc, char* argv[])
             auto* list = mainwindow::findControl<QListWidget>(editor, QStringLiteral("ListeConditions"));
             list->setCurrentRow(3);
             editor.resize(editor.sizeHint());
-            ok = save(editor, out.filePath(QStringLiteral("editor-%1.png").arg(suffix))) && ok;
+            ok = mainwindow::screenshots::save(editor, out.filePath(QStringLiteral("editor-%1.png").arg(suffix))) && ok;
             editor.editeur().imprimeProgramme();
             std::printf("wrote %s\n", qPrintable(pdf));
             ok = pdfToPng(pdf, out.filePath(QStringLiteral("printout-%1").arg(suffix))) && ok;

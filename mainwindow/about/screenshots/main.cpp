@@ -10,6 +10,7 @@
 #include "mainwindow/widgets/QtServices.h"
 #include "platform/process/RecordingProcessLauncher.h"
 #include "platform/registry/MemoryRegistry.h"
+#include "mainwindow/widgets/ScreenshotSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,33 +18,14 @@
 
 #include <cstdio>
 
-namespace {
-
-bool save(QWidget& widget, const QString& path)
-{
-    QCoreApplication::processEvents();
-    const bool saved = widget.grab().save(path);
-    std::printf("%s %s (%dx%d)\n", saved ? "wrote" : "could not write", qPrintable(path), widget.width(),
-                widget.height());
-    return saved;
-}
-
-} // namespace
-
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vantrel"));
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: vantrel-about-screenshots OUTPUT_FOLDER\n");
-        return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    if (!QDir().mkpath(out.path())) {
-        std::fprintf(stderr, "cannot create %s\n", argv[1]);
-        return 1;
-    }
+    int exitCode = 0;
+    const auto folder = vantrel::mainwindow::screenshots::start(argc, argv, "vantrel-about-screenshots", exitCode);
+    if (!folder)
+        return exitCode;
+    const QDir& out = *folder;
 
     using namespace vantrel;
     platform::MemoryRegistry registry;
@@ -52,11 +34,11 @@ int main(int argc, char* argv[])
     bool ok = true;
     mainwindow::about::showAbout(nullptr, {registry, processes, prompter}, [&](mainwindow::about::AboutBox& box) {
         box.show();
-        ok = save(box, out.filePath(QStringLiteral("about.png"))) && ok;
+        ok = mainwindow::screenshots::save(box, out.filePath(QStringLiteral("about.png"))) && ok;
     });
 
     QPointer<mainwindow::about::SplashScreen> splash = mainwindow::about::showSplash(nullptr);
-    ok = save(*splash, out.filePath(QStringLiteral("splash.png"))) && ok;
+    ok = mainwindow::screenshots::save(*splash, out.filePath(QStringLiteral("splash.png"))) && ok;
     splash->unload();
     return ok ? 0 : 1;
 }
