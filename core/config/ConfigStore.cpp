@@ -325,11 +325,11 @@ bool ConfigStore::ecritConfiguration(const QString& section, const QString& valu
     // A value that the file already holds is not written again: the start
     // sets the language it has just read, and a save costs the lock and a
     // flush to disk for bytes that would not change.
-    const auto document = read(file);
-    if (!document) {
+    const auto held = read(file);
+    if (!held) {
         return false; // the read has said why
     }
-    const pugi::xml_node current = fixedSection(*document, section);
+    const pugi::xml_node current = fixedSection(*held, section);
     if (current && xml::text(current) == value) {
         return true;
     }
