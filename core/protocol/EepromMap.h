@@ -36,6 +36,69 @@ inline constexpr std::uint8_t MARQUE_COMMENTAIRE = 0xFD;
 // Highest address that CMD_ECRIT_EEPROM can carry (one address byte).
 inline constexpr std::uint16_t kLastWritableAddress = 255;
 
+// --- The stored program ------------------------------------------------------
+//
+// The device lays the conditions of a program transfer from EE_PROGRAMME on,
+// one record per condition in program order, closes them with FIN_PROGRAMME,
+// and keeps them below the run-mode byte. A record is a condition header,
+// then what its day code asks for:
+//
+//   day code 0 (no time part)   nothing                                  13 bytes
+//   day code 11 (a time window) two time blocks (start, end)             31 bytes
+//   day code 12 (a period)      one input record of type 11 (the cycle)  23 bytes
+//   any other day code (a day)  one input record of type 9 (the time)    23 bytes
+//
+// The program's transfer and the simulated firmware both size the records
+// here, so what one refuses the other would not have stored either.
+
+inline constexpr std::size_t kLongueurEnteteCondition = 13;
+inline constexpr std::size_t kLongueurBlocHoraire = 9;
+inline constexpr std::size_t kLongueurEnregistrementEntree = 10;
+
+// First address past the program area: the run-mode byte.
+inline constexpr std::uint16_t kFinZoneProgramme = EE_MODE_MARCHE;
+// Bytes of the program area, the closing FIN_PROGRAMME included.
+inline constexpr std::size_t kTailleZoneProgramme = kFinZoneProgramme - EE_PROGRAMME;
+
+// Bytes that the record of a condition with day code jour takes.
+[[nodiscard]] constexpr std::size_t longueurEnregistrement(int jour) noexcept
+{
+    constexpr int kJourAucun = 0;
+    constexpr int kJourPlage = 11;
+    if (jour == kJourAucun)
+        return kLongueurEnteteCondition;
+    if (jour == kJourPlage)
+        return kLongueurEnteteCondition + 2 * kLongueurBlocHoraire;
+    return kLongueurEnteteCondition + kLongueurEnregistrementEntree; // a period or a day
+}
+
+// Bytes that the program made of conditions with these day codes, in this
+// order, takes from EE_PROGRAMME on, the closing FIN_PROGRAMME included.
+template <typename DayCodes>
+[[nodiscard]] constexpr std::size_t longueurProgramme(const DayCodes& jours) noexcept
+{
+    std::size_t length = 1;
+    for (const auto jour : jours)
+        length += longueurEnregistrement(static_cast<int>(jour));
+    return length;
+}
+
+// How many of the conditions with these day codes, from the first, the
+// program area holds with the closing FIN_PROGRAMME after them.
+template <typename DayCodes>
+[[nodiscard]] constexpr std::size_t conditionsQuiTiennent(const DayCodes& jours) noexcept
+{
+    std::size_t length = 1;
+    std::size_t count = 0;
+    for (const auto jour : jours) {
+        length += longueurEnregistrement(static_cast<int>(jour));
+        if (length > kTailleZoneProgramme)
+            break;
+        ++count;
+    }
+    return count;
+}
+
 // Battery count per volt, for the version reply's count and the threshold.
 inline constexpr double kBatteryCountsPerVolt = 105.76;
 

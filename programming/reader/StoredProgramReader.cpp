@@ -14,10 +14,10 @@ namespace proto = vantrel::protocol;
 
 namespace {
 
-constexpr int kHeaderLength = 13;
-constexpr int kTimeBlockLength = 9;
+constexpr int kHeaderLength = static_cast<int>(proto::kLongueurEnteteCondition);
+constexpr int kTimeBlockLength = static_cast<int>(proto::kLongueurBlocHoraire);
 constexpr int kOtherBlockLength = 5;
-constexpr int kInputRecordLength = 10;
+constexpr int kInputRecordLength = static_cast<int>(proto::kLongueurEnregistrementEntree);
 constexpr std::uint8_t kBlockHoraire = 9;
 constexpr std::uint8_t kRecordClock = 9;
 constexpr std::uint8_t kRecordCycle = 11;
@@ -51,7 +51,7 @@ QString commentText(const QByteArray& bytes)
 // never reach the run-mode byte at 255, where the area ends.
 // The program area ends below the run-mode byte: a transfer never stores
 // anything at or beyond it, so a program that would reach it is not one.
-constexpr int kFinZoneProgramme = proto::EE_MODE_MARCHE;
+constexpr int kFinZoneProgramme = proto::kFinZoneProgramme;
 
 class StoredProgramReader::Walk {
 public:

@@ -10,9 +10,9 @@ namespace proto = vantrel::protocol;
 
 namespace {
 
-constexpr std::size_t kHeaderLength = 13;
-constexpr std::size_t kBlockLength = 9;
-constexpr std::size_t kRecordLength = 10;
+constexpr std::size_t kHeaderLength = proto::kLongueurEnteteCondition;
+constexpr std::size_t kBlockLength = proto::kLongueurBlocHoraire;
+constexpr std::size_t kRecordLength = proto::kLongueurEnregistrementEntree;
 constexpr std::uint8_t kBlockHoraire = 9;
 constexpr std::uint8_t kRecordClock = 9;
 constexpr std::uint8_t kRecordCycle = 11;
@@ -41,13 +41,6 @@ bool SimulatedProgram::Record::complete() const
     if (isDay(jour))
         return debut.has_value();
     return true;
-}
-
-std::size_t SimulatedProgram::Record::size() const
-{
-    if (isWindow(jour))
-        return kHeaderLength + 2 * kBlockLength;
-    return jour == 0 ? kHeaderLength : kHeaderLength + kRecordLength;
 }
 
 void SimulatedProgram::Record::appendTo(std::vector<std::uint8_t>& out) const
@@ -157,12 +150,14 @@ std::optional<std::vector<std::uint8_t>> SimulatedProgram::condition(Device& dev
     if (record.sortie == proto::FIN_PROGRAMME || record.sortie == proto::MARQUE_COMMENTAIRE)
         return refuse(device, name + ": output " + std::to_string(record.sortie)
                                   + " would read as the end of the program or a comment mark");
-    std::size_t size = record.size() + 1; // with the closing 0xFF
+    std::vector<std::uint8_t> jours;
     for (std::size_t i = 0; i < index; ++i)
-        size += records_[i].size();
-    if (proto::EE_PROGRAMME + size > kAreaEnd)
-        return refuse(device, name + " does not fit: the program would take " + std::to_string(size)
-                                  + " bytes from address 48, reaching the run-mode byte at 255");
+        jours.push_back(records_[i].jour);
+    jours.push_back(record.jour);
+    if (proto::conditionsQuiTiennent(jours) < jours.size())
+        return refuse(device,
+                      name + " does not fit: the program would take " + std::to_string(proto::longueurProgramme(jours))
+                          + " bytes from address 48, reaching the run-mode byte at 255");
 
     records_.resize(index);
     records_.push_back(record);

@@ -26,7 +26,9 @@
 // far, closed by 0xFF, and never a record that lacks its time.
 //
 // Record layout, per day code (header: output, number of input records,
-// flags, state, 0 in bytes 4 to 10, then the delay low byte first):
+// flags, state, 0 in bytes 4 to 10, then the delay low byte first); the
+// lengths are those of the EEPROM map, which the program's transfer checks
+// a program against before it sends it:
 //
 //   0    header                                        13 bytes
 //   11   header (flags 1), 09 01 h m s 0 0 0 0,
@@ -51,9 +53,6 @@ namespace vantrel::sim {
 
 class SimulatedProgram final : public ProgramHandler {
 public:
-    // First address past the program area: the run-mode byte.
-    static constexpr std::size_t kAreaEnd = 255;
-
     std::optional<std::vector<std::uint8_t>> handle(Device& device, std::span<const std::uint8_t, 16> request) override;
     void onClockSet(Device& device, std::uint8_t flag) override;
     void onStart(Device& device) override;
@@ -77,7 +76,6 @@ private:
         std::optional<std::array<std::uint8_t, 5>> cycle; // day month h m period
 
         [[nodiscard]] bool complete() const;
-        [[nodiscard]] std::size_t size() const;
         void appendTo(std::vector<std::uint8_t>& out) const;
     };
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 namespace vantrel::sim::test {
 namespace {
@@ -108,6 +109,8 @@ TEST_F(SimProgramTest, EveryDayModeIsStoredInTheLayoutTheReaderReads)
               "03 00 01 01 00 00 00 00 00 00 00 FF FF 09 01 08 00 00 00 00 00 00 09 00 0C 1E 05 00 00 00 00 "
               "04 01 00 00 00 00 00 00 00 00 00 3C 00 0B 00 0F 03 08 1E 07 00 00 00 "
               "FF");
+    EXPECT_EQ(protocol::longueurProgramme(std::array{0, 5, 11, 12}), 13U + 23 + 31 + 23 + 1)
+        << "the EEPROM map sizes the records as the device lays them";
     EXPECT_TRUE(untouchedBeyondTheArea());
     EXPECT_TRUE(warnings.empty());
 }
