@@ -17,6 +17,21 @@ namespace proto = vantrel::protocol;
 
 namespace {
 
+// A value that does not fit: of condition (0 for the output's default
+// state), named nom.
+RefusEnvoi refusValeur(int condition, const QString& nom, const QString& member, double value, const QString& rule,
+                       const QString& valueText = QString())
+{
+    RefusEnvoi refusal;
+    refusal.condition = condition;
+    refusal.nom = nom;
+    refusal.member = member;
+    refusal.value = value;
+    refusal.rule = rule;
+    refusal.valueText = valueText;
+    return refusal;
+}
+
 // Builds the requests of one condition, or says which of its values does
 // not fit.
 class ConditionEncoder {
@@ -27,8 +42,8 @@ public:
     int byte(std::int16_t value, const char* member)
     {
         if (!refusal_ && (value < 0 || value > 255))
-            refusal_ = RefusEnvoi{position_, c_.nom, QString::fromLatin1(member), static_cast<double>(value),
-                                  QStringLiteral("it must lie in 0 to 255"), {}};
+            refusal_ = refusValeur(position_, c_.nom, QString::fromLatin1(member), static_cast<double>(value),
+                                   QStringLiteral("it must lie in 0 to 255"));
         return value;
     }
 
@@ -37,8 +52,8 @@ public:
     {
         // A fraction is no state: it is refused, never rounded to one.
         if (!refusal_ && c_.valeur != 0 && c_.valeur != 1)
-            refusal_ = RefusEnvoi{position_, c_.nom, QStringLiteral("state"), c_.valeur,
-                                  QStringLiteral("it must be 0 (Close) or 1 (Open)"), {}};
+            refusal_ = refusValeur(position_, c_.nom, QStringLiteral("state"), c_.valeur,
+                                   QStringLiteral("it must be 0 (Close) or 1 (Open)"));
         return core::poidsFaible(c_.valeur);
     }
 
@@ -99,15 +114,30 @@ private:
 
 } // namespace
 
+int conditionsQuiTiennent(const Conditions& program)
+{
+    // A day code that no byte holds counts as a day, whose requests the
+    // transfer would build for it; such a condition is refused anyway.
+    std::vector<std::int16_t> jours;
+    jours.reserve(static_cast<std::size_t>(program.count()));
+    for (const auto& condition : program)
+        jours.push_back(condition->jour);
+    return static_cast<int>(proto::conditionsQuiTiennent(jours));
+}
+
 std::variant<std::vector<core::TrameRequete>, RefusEnvoi> programRequests(const Conditions& program, int defaultState)
 {
     if (defaultState != 0 && defaultState != 1)
-        return RefusEnvoi{0, QString(), QStringLiteral("default state"), static_cast<double>(defaultState),
-                          QStringLiteral("it must be 0 (Close) or 1 (Open)"), {}};
-    if (program.count() > kMaxConditions)
-        return RefusEnvoi{kMaxConditions + 1, program.item(kMaxConditions + 1)->nom, QStringLiteral("position"),
-                          static_cast<double>(kMaxConditions + 1),
-                          QStringLiteral("a program holds at most 256 conditions"), {}};
+        return refusValeur(0, QString(), QStringLiteral("default state"), static_cast<double>(defaultState),
+                           QStringLiteral("it must be 0 (Close) or 1 (Open)"));
+    // The device would store the conditions that fit and refuse the next
+    // one: a program that does not fit is refused whole, before anything
+    // is sent.
+    if (const int tiennent = conditionsQuiTiennent(program); tiennent < program.count()) {
+        RefusEnvoi refusal;
+        refusal.tropLong = RefusEnvoi::TropLong{program.count(), tiennent};
+        return refusal;
+    }
 
     std::vector<core::TrameRequete> requests;
     core::TrameRequete start{};
@@ -145,7 +175,11 @@ void ProgramTransfer::showRefusal(const RefusEnvoi& refusal)
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     const QString value = refusal.valueText.isEmpty() ? locale.toString(refusal.value, 'g', 15) : refusal.valueText;
     QString text;
-    if (refusal.condition == 0) {
+    if (refusal.tropLong) {
+        text = texts_(QStringLiteral("The program cannot be sent: it has %1 conditions, and the device has room for "
+                                     "only the first %2 of them."))
+                   .arg(QString::number(refusal.tropLong->conditions), QString::number(refusal.tropLong->tiennent));
+    } else if (refusal.condition == 0) {
         text = texts_(QStringLiteral("The program cannot be sent: the %1 of the output is %2, and %3."))
                    .arg(texts_(refusal.member), value, texts_(refusal.rule));
     } else {
@@ -174,9 +208,9 @@ ResultatEnvoi ProgramTransfer::envoiConditions(const Conditions& program)
         return ResultatEnvoi::Refuse;
     }
     if (!etat.etat()) {
-        showRefusal(RefusEnvoi{0, QString(), QStringLiteral("default state"), etat.valeur.value_or(0),
-                               QStringLiteral("it must be 0 (Close) or 1 (Open)"),
-                               etat.valeur ? QString() : etat.texte});
+        showRefusal(refusValeur(0, QString(), QStringLiteral("default state"), etat.valeur.value_or(0),
+                                QStringLiteral("it must be 0 (Close) or 1 (Open)"),
+                                etat.valeur ? QString() : etat.texte));
         activeEcrire_();
         return ResultatEnvoi::Refuse;
     }

@@ -11,9 +11,11 @@
 //   any other day code         HORAIRE_DEBUT
 //
 // No request marks the end. Before anything is sent every request is built
-// and checked: a value that does not fit its byte, a state other than
-// Close (0) or Open (1) (a fraction included), or more conditions than the
-// condition number can count refuse the whole program with a message that
+// and checked: a program whose records would not fit the device's program
+// area (EEPROM 48 up to the run-mode byte at 255, closed by 0xFF) is
+// refused with a message that says how many of its conditions fit, and a
+// value that does not fit its byte or a state other than Close (0) or Open
+// (1) (a fraction included) refuses the whole program with a message that
 // names the condition and the value; nothing is sent then. The default
 // state is the one kept under the first language: a config.xml that does
 // not load, or that stores a fraction or a text as the state, refuses the
@@ -24,6 +26,7 @@
 
 #include "core/config/ListControl.h"
 #include "core/link/MultiUsb.h"
+#include "core/protocol/EepromMap.h"
 #include "core/requests/DeviceRequests.h"
 #include "core/services/Prompter.h"
 #include "core/services/Translator.h"
@@ -34,13 +37,20 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <variant>
 #include <vector>
 
 namespace vantrel::programming {
 
-// Most conditions one transfer can carry: their number goes in one byte.
+// Most conditions one transfer can number: their number goes in one byte.
+// The program area holds fewer, so a program that fits never runs out.
 inline constexpr int kMaxConditions = 256;
+static_assert((protocol::kTailleZoneProgramme - 1) / protocol::longueurEnregistrement(0) < kMaxConditions);
+
+// How many of program's conditions, from the first, the device's program
+// area holds (all of them when the program fits).
+[[nodiscard]] int conditionsQuiTiennent(const Conditions& program);
 
 enum class [[nodiscard]] ResultatEnvoi {
     Envoye,         // every request was answered
@@ -54,14 +64,21 @@ enum class [[nodiscard]] ResultatEnvoi {
 [[nodiscard]] constexpr bool envoye(ResultatEnvoi result) { return result == ResultatEnvoi::Envoye; }
 
 // Why a program cannot be sent: the condition (1-based; 0 for the start
-// request), its name, and what does not fit.
+// request), its name, and what does not fit; or that the program is too
+// long for the device.
 struct RefusEnvoi {
+    struct TropLong {
+        int conditions = 0; // in the program
+        int tiennent = 0;   // of them, from the first, that the device holds
+    };
+
     int condition = 0;
     QString nom;
     QString member; // the member whose value does not fit, as the editor names it
     double value = 0;
     QString rule;   // what the value must be
     QString valueText; // the value as stored, when it is no number (shown instead of value)
+    std::optional<TropLong> tropLong; // set when the program does not fit; the fields above are then unset
 };
 
 // The requests of a transfer after the clock request, in the order they

@@ -2,7 +2,9 @@
 // loaded as the program starts, sent to the simulated device, read back
 // from it into config.xml, is the same program, names aside; under a point
 // and a comma locale. And a device that stops answering half-way through
-// the transfer keeps the conditions it received whole.
+// the transfer keeps the conditions it received whole. The largest program
+// the device holds makes the same trip; one condition more is refused
+// before anything is sent.
 
 #include "programming/reader/StoredProgramReader.h"
 #include "programming/transfer/ProgramTransfer.h"
@@ -130,6 +132,49 @@ TEST_P(RoundTripTest, ADeviceThatStopsAnsweringHalfWayKeepsTheConditionsItReceiv
     EXPECT_EQ(after[0].jour, 0);
     EXPECT_EQ(after[1].jour, 5);
     EXPECT_EQ(after[1].seconde, 10);
+}
+
+TEST_P(RoundTripTest, TheLargestProgramThatFitsComesBackWholeAndOneConditionMoreIsRefusedBeforeAnyFrame)
+{
+    // Five days and seven conditions without a time part take the device's
+    // program area to its last byte: the closing 0xFF at 254.
+    Conditions program;
+    for (std::int16_t k = 1; k <= 12; ++k) {
+        Condition c;
+        c.sortie = 3;
+        c.rang = k;
+        c.valeur = k % 2;
+        c.temporisation = static_cast<std::int16_t>(100 * k);
+        if (k <= 5) {
+            c.jour = k;
+            c.heure = k;
+            c.minute = static_cast<std::int16_t>(10 + k);
+            c.seconde = static_cast<std::int16_t>(20 + k);
+        }
+        program.add(c);
+    }
+    ASSERT_EQ(send(program), ResultatEnvoi::Envoye);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_EQ(device().eepromByte(254), protocol::FIN_PROGRAMME);
+
+    ASSERT_TRUE(programs().sauveConditions(Conditions()));
+    ASSERT_EQ(readBack().resultat, ResultatLecture::Enregistre);
+    const std::vector<Condition> after = unnamed();
+    ASSERT_EQ(after.size(), 12U);
+    for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i], *program.item(static_cast<std::int32_t>(i + 1))) << "condition " << i + 1;
+
+    // One condition more: refused before the clock request, the device keeps
+    // its program.
+    program.add(Condition());
+    const auto frames = trace.size();
+    ProgramTransfer transfer(
+        *requests, [this](std::uint8_t flag) { mah(flag); }, programs(), prompter, texts(), langues, [] {});
+    prompter.expect(QStringLiteral("it has 13 conditions, and the device has room for only the first 12 of them."));
+    EXPECT_EQ(transfer.envoiConditions(program), ResultatEnvoi::Refuse);
+    EXPECT_EQ(trace.size(), frames) << "no frame was sent";
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(device().eepromByte(254), protocol::FIN_PROGRAMME);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, RoundTripTest,

@@ -1,7 +1,8 @@
 // The transfer of the output program: the request bytes per day mode, the
 // default state kept under the first language, the checks that refuse a
-// program before anything is sent, and the first failed exchange that
-// stops it.
+// program before anything is sent (a value that does not fit its byte, a
+// program that does not fit the device), and the first failed exchange
+// that stops it.
 
 #include "programming/transfer/ProgramTransfer.h"
 
@@ -15,6 +16,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace vantrel::programming {
 namespace {
@@ -209,7 +212,10 @@ TEST_F(TransferTest, AProgramThatCannotBeEncodedIsRefusedWholeBeforeAnythingIsSe
         };
     };
     const Case cases[] = {
-        {"added and never filled in", second([](Condition& c) { c.valeur = 4; c.jour = 0; }),
+        {"added and never filled in", second([](Condition& c) {
+             c.valeur = 4;
+             c.jour = 0;
+         }),
          "condition 2 (Electro Vanne Bist. 1-2) has state 4, and it must be 0 (Close) or 1 (Open)"},
         {"state 2.5", second([](Condition& c) { c.valeur = 2.5; }), "has state 2.5"},
         {"half a state", second([](Condition& c) { c.valeur = 0.5; }), "has state 0.5"},
@@ -219,14 +225,11 @@ TEST_F(TransferTest, AProgramThatCannotBeEncodedIsRefusedWholeBeforeAnythingIsSe
         {"hour 300", second([](Condition& c) { c.heure = 300; }), "has hour 300"},
         {"end second -5", second([](Condition& c) { c.plageFinSeconde = -5; }), "has end second -5"},
         {"day code 256", second([](Condition& c) { c.jour = 256; }), "has day code 256"},
-        {"start day of a period", second([](Condition& c) { c.jour = 12; c.plageFinMinute = 1000; }),
+        {"start day of a period", second([](Condition& c) {
+             c.jour = 12;
+             c.plageFinMinute = 1000;
+         }),
          "has start day 1000"},
-        {"257 conditions",
-         [](Conditions& program) {
-             for (int i = 0; i < kMaxConditions + 1; ++i)
-                 program.add(condition(0));
-         },
-         "condition 257 (Electro Vanne Bist. 1-1) has position 257, and a program holds at most 256 conditions"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,13 +241,61 @@ TEST_F(TransferTest, AProgramThatCannotBeEncodedIsRefusedWholeBeforeAnythingIsSe
     }
     EXPECT_TRUE(usb.writes().empty());
     EXPECT_EQ(ecrireEnabled, static_cast<int>(std::size(cases)));
+}
 
-    // 256 conditions are the most one transfer carries.
-    Conditions full;
-    for (int i = 0; i < kMaxConditions; ++i)
-        full.add(condition(0));
-    ASSERT_EQ(send(full), ResultatEnvoi::Envoye);
-    EXPECT_EQ(sentHeads().back().substr(0, 8), "03 03 FF");
+TEST_F(TransferTest, AProgramThatDoesNotFitTheDeviceIsRefusedWithHowManyOfItsConditionsFit)
+{
+    // Records from EEPROM 48 to 254, the closing 0xFF included: 207 bytes.
+    // A condition takes 13 without a time part, 23 for a day or a period,
+    // 31 for a time window.
+    const auto program = [](std::initializer_list<std::pair<int, std::int16_t>> runs) {
+        Conditions out;
+        for (const auto& [count, jour] : runs)
+            for (int i = 0; i < count; ++i)
+                out.add(condition(jour));
+        return out;
+    };
+    struct Case {
+        const char* name;
+        Conditions program;
+        const char* message; // nullptr: sent
+    };
+    Conditions badState = program({{16, 0}});
+    badState.item(2)->valeur = 4;
+    const Case cases[] = {
+        {"five days and seven without a time part fill it to the last byte", program({{5, 8}, {7, 0}}), nullptr},
+        {"fifteen without a time part", program({{15, 0}}), nullptr},
+        {"six windows and one without a time part", program({{6, 11}, {1, 0}}), nullptr},
+        {"one more without a time part", program({{5, 8}, {8, 0}}),
+         "it has 13 conditions, and the device has room for only the first 12 of them."},
+        {"sixteen without a time part", program({{16, 0}}),
+         "it has 16 conditions, and the device has room for only the first 15 of them."},
+        {"45 days", program({{45, 3}}), "it has 45 conditions, and the device has room for only the first 8 of them."},
+        {"six windows and a period", program({{6, 11}, {1, 12}}),
+         "it has 7 conditions, and the device has room for only the first 6 of them."},
+        {"more than a condition number can count", program({{kMaxConditions + 1, 0}}),
+         "it has 257 conditions, and the device has room for only the first 15 of them."},
+        {"too long, and a state that is none", std::move(badState),
+         "it has 16 conditions, and the device has room for only the first 15 of them."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        usb.clearRecords();
+        const int enabled = ecrireEnabled;
+        if (c.message == nullptr) {
+            ASSERT_EQ(send(c.program), ResultatEnvoi::Envoye);
+            const auto heads = sentHeads();
+            const auto conditionRequests = std::count_if(heads.begin(), heads.end(),
+                                                         [](const std::string& h) { return h.rfind("03 ", 0) == 0; });
+            EXPECT_EQ(conditionRequests, c.program.count());
+            continue;
+        }
+        prompter.expect(QStringLiteral("The program cannot be sent: ") + QString::fromUtf8(c.message));
+        EXPECT_EQ(transfer.envoiConditions(c.program), ResultatEnvoi::Refuse);
+        EXPECT_THAT(prompter.shown().back().text.toStdString(), HasSubstr("Nothing was sent to the device."));
+        EXPECT_TRUE(usb.writes().empty()) << "no clock request, no start request";
+        EXPECT_EQ(ecrireEnabled, enabled + 1);
+    }
 }
 
 TEST_F(TransferTest, TheDefaultStateIsSentAsCloseOrOpenAndOneThatCannotBeKnownIsRefused)
