@@ -5,6 +5,7 @@
 #include "core/controls/TypedNumbers.h"
 #include "core/dates/GestionDate.h"
 #include "core/protocol/EepromMap.h"
+#include "programming/transfer/ProgramTransfer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -506,6 +507,18 @@ void EditeurProgrammation::lireProgClick()
                     services::MessageIcon::Exclamation);
             return;
         }
+        // The import replaces only the sections that config.xml holds: one
+        // without CONDITIONS would take nothing of the file's program.
+        const auto config = s_.store.load();
+        if (!config)
+            return; // reported
+        if (!core::config::xml::sectionIgnoringCase(config->root(), "CONDITIONS")) {
+            message(s_.texts(QStringLiteral("%1 has no CONDITIONS section to take the output program of %2: nothing "
+                                            "was read."))
+                        .arg(s_.store.configPath(), path),
+                    services::MessageIcon::Exclamation);
+            return;
+        }
     }
     const EtatDefautSortie etat = etatDefautPremiereLangue(s_.programs, s_.listeLangues, 0, path);
     if (etat.origine == EtatDefautSortie::Origine::ConfigNonChargee)
@@ -528,6 +541,16 @@ void EditeurProgrammation::lireProgClick()
     chargementEnCours_ = true;
     rechargeConditions(QString());
     chargementEnCours_ = false;
+
+    // The program stays as the file holds it, to be shortened here: the
+    // transfer refuses it until it fits the device.
+    if (const int tiennent = conditionsQuiTiennent(s_.conditions);
+        programmeCharge_ && tiennent < s_.conditions.count()) {
+        message(s_.texts(QStringLiteral("%1 holds %2 conditions, and the device has room for only the first %3 of "
+                                        "them: delete conditions before the program is written to the device."))
+                    .arg(path, QString::number(s_.conditions.count()), QString::number(tiennent)),
+                services::MessageIcon::Exclamation);
+    }
 }
 
 void EditeurProgrammation::rechargeConditions(const QString& fichier)

@@ -1,7 +1,8 @@
 // Program files of the editor: a program saved and read back under
 // another name, config.xml never the target of a save or a delete, a file
-// that cannot be imported or a save that fails leaving everything as it
-// was, and the deletion with its question.
+// that cannot be imported (or a config.xml that cannot take its program)
+// or a save that fails leaving everything as it was, a file too long for
+// the device read with a warning, and the deletion with its question.
 
 #include "tests/programming/EditorFixture.h"
 
@@ -143,6 +144,68 @@ TEST_F(ProgramFilesTest, AFileThatCannotBeImportedLeavesEverythingAsItWas)
     prompter.expect(QStringLiteral("missing.prg"));
     editor->lireProgClick();
     EXPECT_EQ(configBytes(), before);
+}
+
+TEST_F(ProgramFilesTest, AFileThatHoldsMoreThanTheDeviceTakesIsReadAndSaysSoAtOnce)
+{
+    const auto fileWith = [this](const QString& name, int count, std::int16_t jour) {
+        const QString file = path(name);
+        core::config::testing::writeBytes(file, configBytes());
+        Conditions program;
+        for (int i = 1; i <= count; ++i)
+            program.add(committed(QStringLiteral("C-%1").arg(i), jour, 6, 0, 0, 1));
+        EXPECT_TRUE(programs().sauveConditions(program, file));
+        return file;
+    };
+
+    // Fifteen conditions without a time part fill the device: no message.
+    fileDialogs.openAnswers.push_back(fileWith(QStringLiteral("full.prg"), 15, 0));
+    editor->lireProgClick();
+    EXPECT_EQ(held().size(), 15U);
+
+    // 45 days: eight fit. The program is read whole, to be shortened here.
+    const QString file = fileWith(QStringLiteral("long.prg"), 45, 3);
+    fileDialogs.openAnswers.push_back(file);
+    prompter.expect(file
+                    + QStringLiteral(" holds 45 conditions, and the device has room for only the first 8 of them: "
+                                     "delete conditions before the program is written to the device."));
+    editor->lireProgClick();
+    EXPECT_EQ(held().size(), 45U);
+    EXPECT_EQ(listeConditions.count(), 45);
+    EXPECT_EQ(inConfig().size(), 45U);
+    EXPECT_EQ(nomFichier.text(), QStringLiteral("long.prg"));
+}
+
+TEST_F(ProgramFilesTest, AConfigXmlWithoutAConditionsSectionReadsNoProgramFile)
+{
+    ASSERT_TRUE(store().ecritConfiguration(QStringLiteral("NomProgramme"), QStringLiteral("kept.prg")));
+    nomFichier.setText(QStringLiteral("kept.prg"));
+    const QByteArray withProgram = configBytes();
+    QByteArray noProgram = withProgram;
+    noProgram.replace("<CONDITIONS>", "<OTHER>").replace("</CONDITIONS>", "</OTHER>");
+    writeConfig(noProgram);
+    struct Case {
+        const char* name;
+        QByteArray file;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a file with a program", withProgram,
+         configPath() + QStringLiteral(" has no CONDITIONS section to take the output program of ")},
+        {"a file without one either", noProgram, QStringLiteral("holds no output program: nothing was read.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QStringLiteral("site.prg"));
+        core::config::testing::writeBytes(file, c.file);
+        fileDialogs.openAnswers.push_back(file);
+        prompter.expect(c.message);
+        editor->lireProgClick();
+        EXPECT_EQ(configBytes(), noProgram);
+        EXPECT_EQ(held(), saved) << "the editor keeps its program";
+        EXPECT_EQ(listeConditions.count(), 2);
+        EXPECT_EQ(nomFichier.text(), QStringLiteral("kept.prg"));
+    }
 }
 
 TEST_F(ProgramFilesTest, ASaveThatFailsLeavesTheNameAsItWas)
