@@ -4,6 +4,7 @@
 #include "core/protocol/EepromMap.h"
 
 #include <cmath>
+#include <utility>
 
 namespace vantrel::mainwindow {
 namespace {
@@ -106,6 +107,21 @@ void DaylightSaving::remplitListes()
         selectPosition(*c_.jour[i], kJourDefaut[i]);
         selectPosition(*c_.heure[i], kHeureDefaut[i]);
     }
+}
+
+void DaylightSaving::retraduitListes()
+{
+    std::vector<std::pair<ListControl*, int>> choisis;
+    for (const auto* listes : {&c_.mois, &c_.semaine, &c_.jour, &c_.heure}) {
+        for (ListControl* liste : *listes) {
+            const int index = liste->selectedIndex();
+            if (index >= 0 && index < liste->count())
+                choisis.emplace_back(liste, liste->itemData(index));
+        }
+    }
+    remplitListes();
+    for (const auto& [liste, code] : choisis)
+        trouveIndex(code, *liste);
 }
 
 void DaylightSaving::deviceVersControles()

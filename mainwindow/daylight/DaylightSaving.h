@@ -75,6 +75,11 @@ public:
     bool dayLightSaving(bool out, bool xml, bool init);
 
     void remplitListes();
+    // A change of language: the lists again in the current language, and
+    // the entries chosen before chosen again by their codes (a code that
+    // the new lists lack leaves that list at its default). The check box
+    // and the shift are not touched; nothing is sent or saved.
+    void retraduitListes();
     void deviceVersControles();
     [[nodiscard]] bool controlesVersDevice();
     void configVersControles();

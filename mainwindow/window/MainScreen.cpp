@@ -280,10 +280,12 @@ void MainScreen::listeLanguesClick()
     qtTranslations_.setLanguage(language);
     w_->madate->setLocale(QLocale());
     changeTextes(language, false);
-    // The daylight-saving lists come again in the new language, at their
-    // default entries (the entries chosen before are not kept).
+    // The daylight-saving lists come again in the new language, with the
+    // rules they showed chosen again: what was read from the device or
+    // config.xml, or chosen by the user, is what the window goes on showing,
+    // reporting, saving and writing.
     if (daylight_)
-        daylight_->dayLightSaving(false, false, true);
+        daylight_->retraduitListes();
     services_.store.ecritConfiguration(QStringLiteral("Langue"), language);
 }
 

@@ -190,5 +190,28 @@ TEST_F(DaylightTest, AConfigWithoutTheSettingsReadsAsZeros)
     EXPECT_THAT(codes(1), ElementsAre(10, 5, 7, 0));
 }
 
+TEST_F(DaylightTest, ALanguageChangeChoosesTheSameCodesAgainInTheNewLists)
+{
+    // The French months lack June.
+    writeConfig(configBytes().replace("<ITEM><TEXTE>Juin</TEXTE><POSITION>5</POSITION><CODE>6</CODE></ITEM>", ""));
+    build(26, {45, 0x13, 4, 1, 0x26, 11, 4});
+    daylight->dayLightSaving(false, false, false);
+    mois[0].setSelectedIndex(5); // June, chosen by the user
+    heure[1].setSelectedIndex(20);
+    const QByteArray config = configBytes();
+    trace.clear();
+
+    langues.setSelectedIndex(1); // Français
+    daylight->retraduitListes();
+    EXPECT_THAT(codes(0), ElementsAre(3, 1, 3, 1)); // no June: the month is back at its default
+    EXPECT_THAT(codes(1), ElementsAre(11, 2, 6, 20));
+    EXPECT_EQ(mois[1].text(), "Novembre");
+    EXPECT_EQ(jour[0].text(), "Mercredi");
+    EXPECT_EQ(enableDaylightSaving.value(), 1);
+    EXPECT_EQ(daylightAdjustment.text(), "45");
+    EXPECT_TRUE(requestsSent().empty());
+    EXPECT_EQ(configBytes(), config);
+}
+
 } // namespace
 } // namespace vantrel::mainwindow::test

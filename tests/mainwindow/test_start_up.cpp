@@ -5,6 +5,7 @@
 
 #include "tests/mainwindow/MainScreenFixture.h"
 
+#include "mainwindow/report/ProductionWindow.h"
 #include "programming/window/Programmation.h"
 
 #include <QAction>
@@ -190,21 +191,94 @@ TEST_F(StartUpTest, TheMaintenanceFrameFollowsConfigXml)
     }
 }
 
-TEST_F(StartUpTest, ALanguageChangeRetranslatesAndResetsDaylightSaving)
+TEST_F(StartUpTest, ALanguageChangeRetranslatesAndKeepsTheChosenRules)
 {
     open({device(1)});
     choose(0);
     window->startUp();
-    control<QComboBox>("Mois", 0)->setCurrentIndex(5);
+    control<QComboBox>("Mois", 0)->setCurrentIndex(5); // June, chosen by the user
     control<QComboBox>("Heure", 1)->setCurrentIndex(20);
+    control<QCheckBox>("EnableDaylightSaving")->setChecked(false);
+    bus->takeRequests();
+    const QByteArray before = configBytes();
 
     auto* languages = control<QComboBox>("ListeLangues");
     languages->setCurrentIndex(languages->findText(QStringLiteral("Français")));
     EXPECT_EQ(control<QLabel>("Labelctn", 1)->text(), "Erreurs CRC");
-    EXPECT_EQ(control<QComboBox>("Mois", 0)->currentText(), "Mars"); // back at its default, in French
-    EXPECT_EQ(selectedCode("Heure", 1), 3);
+    EXPECT_EQ(control<QComboBox>("Mois", 0)->currentText(), "Juin");
+    EXPECT_EQ(selectedCode("Heure", 1), 20);
     EXPECT_EQ(control<QComboBox>("Jour", 0)->itemText(0), "Lundi");
+    EXPECT_FALSE(control<QCheckBox>("EnableDaylightSaving")->isChecked());
+    EXPECT_FALSE(control<QComboBox>("Mois", 0)->isEnabled()); // the inputs still follow the box
     EXPECT_EQ(store->litConfiguration(QStringLiteral("Langue")).toString(), "Français");
+    // Only Langue changed in config.xml, and nothing went to the device.
+    QByteArray english = configBytes();
+    english.replace("<Langue>Français</Langue>", "<Langue>English</Langue>");
+    EXPECT_EQ(english, before);
+    EXPECT_TRUE(frames().empty());
+}
+
+TEST_F(StartUpTest, TheDevicesRulesSurviveALanguageChangeIntoTheReportAndConfigXml)
+{
+    // Shift 45; summer: April, first week, Wednesday (1 x 16 + 3), 1 h;
+    // winter: November, second week, Saturday (2 x 16 + 6), 4 h. None of
+    // them is a default of the lists. The output is open.
+    sim::DeviceSetup setup = device(1);
+    std::uint16_t at = 26;
+    for (const std::uint8_t b : std::initializer_list<std::uint8_t>{45, 0x13, 4, 1, 0x26, 11, 4})
+        setup.eepromBytes.emplace_back(at++, b);
+    setup.output = 1;
+    open({setup}, true);
+    choose(0);
+    window->startUp();
+    const std::vector<int> device{4, 1, 3, 1, 11, 2, 6, 4};
+    const auto rules = [this] {
+        std::vector<int> codes;
+        for (int i = 0; i < 2; ++i) {
+            for (const char* list : {"Mois", "Semaine", "Jour", "Heure"})
+                codes.push_back(selectedCode(list, i));
+        }
+        return codes;
+    };
+    ASSERT_EQ(rules(), device);
+    ASSERT_EQ(control<QComboBox>("ValeurSortieLogique")->currentIndex(), 1);
+    bus->takeRequests();
+
+    auto* languages = control<QComboBox>("ListeLangues");
+    languages->setCurrentIndex(languages->findText(QStringLiteral("Français")));
+    EXPECT_EQ(rules(), device);
+    EXPECT_EQ(control<QComboBox>("Mois", 0)->currentText(), "Avril");
+    EXPECT_EQ(control<QComboBox>("Jour", 1)->currentText(), "Samedi");
+    EXPECT_TRUE(control<QCheckBox>("EnableDaylightSaving")->isChecked());
+    EXPECT_EQ(control<QLineEdit>("DaylightAdjustment")->text(), "45");
+    EXPECT_EQ(control<QComboBox>("ValeurSortieLogique")->currentText(), "Ouverte");
+    EXPECT_TRUE(frames().empty()) << "the change of language talked to the device";
+
+    const QString path = folder.filePath(QStringLiteral("fr.log"));
+    fileDialogs.saveAnswers = {path};
+    window->setReportRunner([](mainwindow::ProductionWindow& report) { report.printReport()->click(); });
+    control<QAction>("mnurapport")->trigger();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString report = QString::fromLatin1(file.readAll());
+    for (const char* line : {"\r\nMois : Avril\r\nSemaine : Première\r\nJour : Mercredi\r\nHeure : 1\r\n",
+                             "\r\nMois : Novembre\r\nSemaine : Deuxième\r\nJour : Samedi\r\nHeure : 4\r\n",
+                             "\r\nDécalage heure d'été (mn) : 45\r\n"})
+        EXPECT_TRUE(report.contains(QString::fromUtf8(line))) << line << "\n" << report.toStdString();
+
+    control<QPushButton>("Sortir")->click();
+    const auto conf = [this](const char* attribute) {
+        return store->litConf(QString::fromLatin1(attribute)).toString().toStdString();
+    };
+    EXPECT_EQ(conf("DAYLIGHT_SAVING"), "1");
+    EXPECT_EQ(conf("OF_ETE_HIVER"), "45");
+    EXPECT_EQ(conf("OF_MOIS_ETE"), "4");
+    EXPECT_EQ(conf("OF_MOIS_HIVER"), "11");
+    EXPECT_EQ(conf("OF_HEURE_ETE"), "1");
+    EXPECT_EQ(conf("OF_HEURE_HIVER"), "4");
+    EXPECT_EQ(conf("OF_JOUR_ETE"), "19");
+    EXPECT_EQ(conf("OF_JOUR_HIVER"), "38");
+    EXPECT_EQ(prompter.count(), 0U);
 }
 
 TEST_F(StartUpTest, EveryToolTipIsClearedAtTheStart)
