@@ -2,6 +2,7 @@
 
 #include "mainwindow/about/SplashScreen.h"
 #include "mainwindow/daylight/DaylightSaving.h"
+#include "mainwindow/language/LangueDemarrage.h"
 #include "mainwindow/maintenance/Maintenance.h"
 #include "mainwindow/report/ProductionWindow.h"
 #include "mainwindow/write/SettingsWrite.h"
@@ -190,7 +191,7 @@ void MainScreen::startUp()
 {
     // The construction has set the connection state and the controls that
     // wait for a device (UsbID 1, Ecrire, SetTime and mnuPLC disabled).
-    changeTextes(QStringLiteral("English"), true);
+    changeTextes(langueDemarrage(services_.store), true);
     daylight_->dayLightSaving(false, false, true);
     daylight_->dayLightSaving(false, true, false);
     changeAides(currentLanguage(), false);

@@ -103,11 +103,13 @@ public:
 
     // --- Procedures -------------------------------------------------------
 
-    // The start of the program: the window in English, the daylight-saving
-    // lists and their settings from config.xml, the tool tips cleared, the
-    // maintenance frame as config.xml wants it, the output program from
-    // config.xml, then the device choice; a device chosen there is read
-    // whole. Then the first activation's splash picture.
+    // The start of the program: the window in the language chosen last
+    // (config.xml's Langue, when the language list has it; else English),
+    // the daylight-saving lists and their settings from config.xml, the
+    // tool tips cleared, the maintenance frame as config.xml wants it, the
+    // output program from config.xml, then the device choice; a device
+    // chosen there is read whole. Then the first activation's splash
+    // picture.
     void startUp();
 
     // Translates the window into language; init fills the language list

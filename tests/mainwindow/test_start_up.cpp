@@ -36,6 +36,15 @@ void withProgramAndSettings(QByteArray& config)
                    "DAYLIGHT_SAVING=\"0\" OF_ETE_HIVER=\"30\" OF_MOIS_ETE=\"4\" OF_MOIS_HIVER=\"11\"");
 }
 
+// A device whose firmware must be updated: the device choice lists it with
+// a translated warning.
+sim::DeviceSetup oldFirmware(std::int32_t id)
+{
+    sim::DeviceSetup setup = device(id);
+    setup.firmware = sim::FirmwareVersion{2, 5, 0};
+    return setup;
+}
+
 class StartUpTest : public MainScreenTest {
 protected:
     void choose(int row)
@@ -279,6 +288,51 @@ TEST_F(StartUpTest, TheDevicesRulesSurviveALanguageChangeIntoTheReportAndConfigX
     EXPECT_EQ(conf("OF_JOUR_ETE"), "19");
     EXPECT_EQ(conf("OF_JOUR_HIVER"), "38");
     EXPECT_EQ(prompter.count(), 0U);
+}
+
+TEST_F(StartUpTest, TheStartIsInTheLanguageThatLangueHoldsWhenTheListHasIt)
+{
+    struct Case {
+        const char* name;
+        const char* element; // what replaces <Langue>English</Langue>
+        const char* language;
+        const char* langueAfter; // nullptr: no Langue element
+    };
+    // Langue in other letter case, or with blanks around it, names the
+    // language as the translation looks it up; the list's spelling is kept.
+    for (const Case& c :
+         {Case{"French", "<Langue>Français</Langue>", "Français", "Français"},
+          Case{"other case", "<Langue> FRANÇAIS\n</Langue>", "Français", "Français"},
+          Case{"English", "<Langue>English</Langue>", "English", "English"},
+          Case{"not in the file", "<Langue>Deutsch</Langue>", "English", "English"},
+          Case{"empty", "<Langue></Langue>", "English", "English"}, Case{"absent", "", "English", nullptr}}) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        open({oldFirmware(3)}, false,
+             [&c](QByteArray& config) { config.replace("<Langue>English</Langue>", QByteArray(c.element)); });
+        const bool french = QString::fromUtf8(c.language) == QStringLiteral("Français");
+        int dialogs = 0;
+        onDialog([&](mainwindow::ConnectDialog& dialog) {
+            ++dialogs;
+            // Everything is in that language before the device choice opens.
+            EXPECT_EQ(control<QComboBox>("ListeLangues")->currentText(), QString::fromUtf8(c.language));
+            EXPECT_EQ(control<QPushButton>("Lire")->text(), french ? "Lire les paramètres" : "Read settings");
+            EXPECT_EQ(control<QComboBox>("Mois", 0)->currentText(), french ? "Mars" : "March");
+            EXPECT_EQ(control<QComboBox>("ValeurSortieLogique")->itemText(0), french ? "Fermée" : "Closed");
+            ASSERT_EQ(dialogRows.size(), 1U);
+            EXPECT_TRUE(dialogRows[0].startsWith(french ? QStringLiteral("Attention : le firmware doit passer")
+                                                        : QStringLiteral("Warning: firmware V2.70")))
+                << dialogRows[0].toStdString();
+            dialog.exitEtalonnage()->click();
+        });
+        window->startUp();
+        EXPECT_EQ(dialogs, 1);
+        const core::config::ConfigValue langue = store->litConfiguration(QStringLiteral("Langue"));
+        if (c.langueAfter != nullptr)
+            EXPECT_EQ(langue.toString(), QString::fromUtf8(c.langueAfter));
+        else
+            EXPECT_TRUE(langue.isBoolean()) << "Langue was made";
+    }
 }
 
 TEST_F(StartUpTest, EveryToolTipIsClearedAtTheStart)
