@@ -1,10 +1,11 @@
 #pragma once
 
 // The production-report window frmProduction ("Production"): the order
-// number, the comments and the button that writes the report. It translates
-// its captions when it loads and stays loaded after a report has been
-// written (it is hidden, and shows its order number and comments again the
-// next time); closing it by its close button unloads it.
+// number, the comments and the button that writes the report. It stays
+// loaded after a report has been written (it is hidden, and shows its order
+// number and comments again the next time); closing it by its close button
+// unloads it. The main window translates its captions at every opening, in
+// the language of that moment.
 
 #include "mainwindow/report/ProductionReport.h"
 

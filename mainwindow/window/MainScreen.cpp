@@ -376,10 +376,11 @@ void MainScreen::mnuPLCClick()
 
 void MainScreen::mnurapportClick()
 {
-    if (!production_) {
+    if (!production_)
         production_ = std::make_unique<ProductionWindow>(this, *report_, [this] { return reportScreen(); });
-        production_->traduitTextes(services_.translator, currentLanguage());
-    }
+    // At every opening: the window stays loaded after a report, and the
+    // language may have changed since.
+    production_->traduitTextes(services_.translator, currentLanguage());
     if (reportRunner_)
         reportRunner_(*production_);
     else

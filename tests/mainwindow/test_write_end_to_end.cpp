@@ -197,5 +197,40 @@ TEST_F(WriteWindowTest, TheReportFromItsMenuStaysLoadedWithItsOrderNumber)
     EXPECT_EQ(runs, 2);
 }
 
+TEST_F(WriteWindowTest, TheReportWindowIsInTheLanguageOfEachOpening)
+{
+    open({device(1)});
+    onDialog([](mainwindow::ConnectDialog& dialog) { clickRow(dialog, 0); });
+    window->startUp();
+    const QString english = folder.filePath(QStringLiteral("en.log"));
+    const QString french = folder.filePath(QStringLiteral("fr.log"));
+    fileDialogs.saveAnswers = {english, french};
+    QStringList captions;
+    window->setReportRunner([&](mainwindow::ProductionWindow& report) {
+        captions << report.printReport()->text() << report.labelNumeroCommande()->text();
+        report.commande()->setText(QStringLiteral("A-17"));
+        report.printReport()->click(); // so the window stays loaded
+    });
+    control<QAction>("mnurapport")->trigger();
+    auto* languages = control<QComboBox>("ListeLangues");
+    languages->setCurrentIndex(languages->findText(QStringLiteral("Français")));
+    control<QAction>("mnurapport")->trigger();
+    EXPECT_EQ(captions,
+              QStringList({QStringLiteral("Write report"), QStringLiteral("Order number"), QStringLiteral("Rapport"),
+                           QStringLiteral("N° de commande")}));
+
+    const auto text = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    };
+    EXPECT_TRUE(text(english).contains(QStringLiteral("\r\nOrder number A-17\r\n")));
+    const QString report = text(french);
+    for (const QString& line :
+         {QStringLiteral("\r\nN° de commande A-17\r\n"), QStringLiteral("\r\nN° de série : 240001\r\n"),
+          QStringLiteral("\r\nValeurs par défaut\r\nElectrovanne bist.:Fermée\r\n")})
+        EXPECT_TRUE(report.contains(line)) << line.toStdString() << "\n" << report.toStdString();
+    EXPECT_EQ(prompter.count(), 0U);
+}
+
 } // namespace
 } // namespace vantrel::test
