@@ -78,6 +78,10 @@ public:
     // Chooses a language in the language list, as the user does.
     void chooseLanguage(const QString& language);
 
+    // The report's save dialog gives back path (a file of the
+    // demonstration's own folder) in place of a cancel.
+    void setReportFile(const QString& path) { fileDialogs_.saveName = path; }
+
 private:
     sim::VirtualTimeSource deviceTime_{localWallNowMs()}; // the devices' clocks start at the PC's
     QuickClock clock_{deviceTime_};
@@ -86,12 +90,13 @@ private:
     core::config::Traduction traduction_;
     platform::RecordingProcessLauncher processes_;
     std::unique_ptr<OpenFileDialog> openDialog_;
-    // Open and save dialogs that are always cancelled: a demonstration
-    // writes no file of the user's.
+    // Open and save dialogs that are cancelled: a demonstration writes no
+    // file of the user's (only a report into its own folder, when told).
     class NoFileDialogs final : public services::FileDialogs {
     public:
         QString openFileName(const services::FileDialogRequest&) override { return {}; }
-        QString saveFileName(const services::FileDialogRequest&) override { return {}; }
+        QString saveFileName(const services::FileDialogRequest&) override { return saveName; }
+        QString saveName;
     } fileDialogs_;
     QtWaitCursor cursor_;
     platform::MemoryRegistry registry_; // no system information tool

@@ -1,6 +1,7 @@
 // Renders the main window (after the read, and during the wait for the
 // device to restart after a write), the device-choice dialog and the
-// production report to PNG files, in English and in French, against
+// production report to PNG files, in English and in French, and the main
+// window and the report after a change from English to French, against
 // simulated devices in this process:
 //
 //   vantrel-screenshots OUTPUT_FOLDER
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -32,6 +34,16 @@ void choose(ConnectDialog& dialog, int row)
 {
     dialog.listeSennet()->setCurrentRow(row);
     emit dialog.listeSennet()->itemClicked(dialog.listeSennet()->item(row));
+}
+
+// Lays the window out in its present language, twice: the first pass can
+// still grow the window's minimum size.
+void layOut(QWidget& window)
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        QCoreApplication::processEvents();
+        window.resize(window.sizeHint());
+    }
 }
 
 } // namespace
@@ -83,12 +95,7 @@ int main(int argc, char* argv[])
             });
             window.mnuConnectClick();
         }
-        // Laid out in the new language, twice: the first pass can still
-        // grow the window's minimum size.
-        for (int pass = 0; pass < 2; ++pass) {
-            QCoreApplication::processEvents();
-            window.resize(window.sizeHint());
-        }
+        layOut(window);
         ok = mainwindow::screenshots::save(window, out.filePath(QStringLiteral("main-%1.png").arg(suffix))) && ok;
 
         // The production report of the device read.
@@ -123,6 +130,47 @@ int main(int argc, char* argv[])
             dialog.reject();
         });
         oldSession.window().mnuConnectClick();
+    }
+
+    // A device read in English whose daylight-saving rules are not the
+    // lists' defaults (first Sunday of October at 2 h, first Sunday of April
+    // at 3 h), then French chosen: the lists show the device's rules in
+    // French, and the report window, loaded in English with an order
+    // number, opens again in French.
+    {
+        const mainwindow::demo::ConfigCopy english(true);
+        if (!english.ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(english.error()));
+            return 1;
+        }
+        sim::DeviceSetup southern = mainwindow::demo::deviceInService(4, 90601400, 880);
+        std::uint16_t at = 26;
+        for (const std::uint8_t b : std::initializer_list<std::uint8_t>{60, 0x17, 10, 2, 0x17, 4, 3})
+            southern.eepromBytes.emplace_back(at++, b);
+        mainwindow::demo::Session session(english.folder(), {southern});
+        session.setReportFile(QDir(english.folder()).filePath(QStringLiteral("report.log")));
+        mainwindow::MainScreen& window = session.window();
+        window.show();
+        window.setDialogRunner([](ConnectDialog& dialog) {
+            dialog.show();
+            choose(dialog, 0);
+        });
+        window.startUp();
+        window.setReportRunner([](mainwindow::ProductionWindow& report) {
+            report.commande()->setText(QStringLiteral("A-17"));
+            report.printReport()->click(); // written, so the window stays loaded
+        });
+        window.findChild<QAction*>(QStringLiteral("mnurapport"))->trigger();
+
+        session.chooseLanguage(QStringLiteral("Français"));
+        layOut(window);
+        ok = mainwindow::screenshots::save(window, out.filePath(QStringLiteral("main-fr-after-switch.png"))) && ok;
+        window.setReportRunner([&](mainwindow::ProductionWindow& report) {
+            report.show();
+            ok = mainwindow::screenshots::save(report, out.filePath(QStringLiteral("report-fr-after-switch.png")))
+                && ok;
+        });
+        window.findChild<QAction*>(QStringLiteral("mnurapport"))->trigger();
     }
     return ok ? 0 : 1;
 }
