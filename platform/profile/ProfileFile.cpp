@@ -102,18 +102,22 @@ ProfileFile ProfileFile::parse(std::string_view bytes)
         if (line.empty() || line.front() == ';')
             continue;
         if (line.front() == '[') {
-            const std::size_t close = line.find(']');
-            out.sections_.push_back(
-                {std::string(trim(line.substr(1, close == std::string_view::npos ? close : close - 1), kWhiteSpace)),
-                 {}});
-            continue;
+            // The name runs to the last "]" of the line ("[U]]" is the
+            // section "U]"). Without one the line opens no section: it is
+            // read as a key line, and the keys after it stay where they are.
+            const std::size_t close = line.rfind(']');
+            if (close != std::string_view::npos) {
+                out.sections_.push_back({std::string(trim(line.substr(1, close - 1), kWhiteSpace)), {}});
+                continue;
+            }
         }
         const std::size_t eq = line.find('=');
         if (eq == std::string_view::npos || out.sections_.empty())
             continue;
-        out.sections_.back().entries.push_back(
-            {std::string(trim(line.substr(0, eq), kWhiteSpace)),
-             {std::string(unquote(trim(line.substr(eq + 1), kWhiteSpace))), lineNumber}});
+        // A caller gets the value in a text buffer: it ends at its first NUL.
+        const std::string_view value = unquote(trim(line.substr(eq + 1), kWhiteSpace));
+        out.sections_.back().entries.push_back({std::string(trim(line.substr(0, eq), kWhiteSpace)),
+                                                {std::string(value.substr(0, value.find('\0'))), lineNumber}});
     }
     return out;
 }

@@ -2,14 +2,16 @@
 
 // The profile (INI) file reader: what the firmware loader needs of a
 // parameter file, read as the platform's profile service reads it. A line
-// "[name]" opens a section, a line "key = value" gives a key; section and
-// key names are compared without regard to case (ASCII), the value is
-// everything after the first "=" with its blanks and tabs around it
-// removed, and without the quotes when it is written in one pair of
-// matching double or single quotes ("9" and '9' are 9). Lines starting with
-// ";" are comments; lines that are neither a section nor a key, and keys
-// before the first section, are ignored. Values are read whole, whatever
-// their length.
+// "[name]" opens a section, the name running to the last "]" of the line
+// ("[U]]" is the section "U]"); a line that starts with "[" and holds no
+// "]" opens none, so the keys after it stay in the section before. A line
+// "key = value" gives a key; section and key names are compared without
+// regard to case (ASCII), the value is everything after the first "=" with
+// its blanks and tabs around it removed, and without the quotes when it is
+// written in one pair of matching double or single quotes ("9" and '9' are
+// 9); it ends at its first NUL byte. Lines starting with ";" are comments;
+// lines that are neither a section nor a key, and keys before the first
+// section, are ignored. Values are read whole, whatever their length.
 //
 // Lines end at LF, CR LF or a lone CR; a file in UTF-16 with its
 // byte-order mark is read as UTF-8, a UTF-8 byte-order mark is passed

@@ -10,6 +10,8 @@
 namespace vantrel::platform {
 namespace {
 
+using namespace std::string_literals;
+
 const std::string kText = "\xEF\xBB\xBF"
                           "orphan=before any section\r\n"
                           "; a comment=not a key\r\n"
@@ -58,7 +60,7 @@ TEST(ProfileFile, FindsKeysWithoutRegardToCaseAndTrimsValues)
         }
     }
     EXPECT_TRUE(f.hasSection("workfiles"));
-    EXPECT_TRUE(f.hasSection("OPEN")); // a section line without its "]"
+    EXPECT_FALSE(f.hasSection("OPEN")); // a line without "]" opens no section
 }
 
 // UTF-16 text with its byte-order mark, from ASCII and Latin-1 text.
@@ -80,6 +82,7 @@ TEST(ProfileFile, ReadsFilesAsTheProfileServiceDoes)
         const char* key;
         std::optional<std::string> value;
         std::size_t line = 0;
+        const char* section = "S";
     };
     const Case cases[] = {
         {"double quotes", "[S]\r\nCMDLEN=\"9\"\r\n", "CMDLEN", "9", 2},
@@ -98,10 +101,27 @@ TEST(ProfileFile, ReadsFilesAsTheProfileServiceDoes)
         {"a Ctrl-Z after the last value", "[S]\r\nCMDVAL=23\x1A", "CMDVAL", "23", 2},
         {"a Ctrl-Z after the last line", "[S]\r\nCMDVAL=23\r\n\x1A", "CMDVAL", "23", 2},
         {"nothing after a Ctrl-Z", "[S]\r\nA=1\r\n\x1A\r\nB=2\r\n", "B", std::nullopt},
+        {"a section name runs to the last ]", "[U]]\r\nA=1\r\n", "A", "1", 2, "U]"},
+        {"not to the first one", "[U]]\r\nA=1\r\n", "A", std::nullopt, 0, "U"},
+        {"text after the last ]", "[S] ; the device\r\nA=1\r\n", "A", "1", 2},
+        {"a [ without ] opens no section", "[S]\r\nA=1\r\n[T\r\nB=2\r\n", "B", "2", 4},
+        {"nor one of that name", "[S]\r\n[T\r\nB=2\r\n", "B", std::nullopt, 0, "T"},
+        {"a value ends at its first NUL", "[S]\r\nTARGET=PIC18F4550\0junk\r\nB=2\r\n"s, "TARGET", "PIC18F4550", 2},
+        {"and the key after it is read", "[S]\r\nA=1\0\r\nB=2\r\n"s, "B", "2", 3},
+        {"a NUL inside quotes", "[S]\r\nV=\"ab\0cd\"\r\n"s, "V", "ab", 2},
+        {"a NUL first",
+         "[S]\r\nV=\0"
+         "9\r\n"s,
+         "V", "", 2},
+        {"a NUL in UTF-16",
+         utf16("[S]\r\nV=9\0"
+               "1\r\n"s,
+               false),
+         "V", "9", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto v = ProfileFile::parse(c.text).find("S", c.key);
+        const auto v = ProfileFile::parse(c.text).find(c.section, c.key);
         ASSERT_EQ(v.has_value(), c.value.has_value());
         if (v) {
             EXPECT_EQ(v->value, *c.value);
