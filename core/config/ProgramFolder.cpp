@@ -1,11 +1,14 @@
 #include "core/config/ProgramFolder.h"
 
+#include "platform/install/InstalledLayout.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <filesystem>
 #include <utility>
 
 namespace vantrel::core::config {
@@ -45,9 +48,10 @@ ProgramFolderSearch ProgramFolderSearch::forThisProgram()
         search.userDataFolder = QDir(data).filePath(QStringLiteral("vantrel"));
     }
     if (!search.executableFolder.isEmpty()) {
-        const QDir exe(search.executableFolder);
-        search.shippedConfigs << exe.filePath(kConfigName)
-                              << QDir::cleanPath(exe.filePath(QStringLiteral("../share/vantrel/config.xml")));
+        const std::filesystem::path exe = QFile::encodeName(search.executableFolder).toStdString();
+        const QDir installed(QFile::decodeName(platform::installedDataFolder(exe).c_str()));
+        search.shippedConfigs << QDir(search.executableFolder).filePath(kConfigName) << installed.filePath(kConfigName);
+        search.installedCopy = platform::isInstalledCopy(exe);
     }
     return search;
 }
@@ -57,7 +61,7 @@ std::variant<ProgramFolder, ConfigError> locateProgramFolder(const ProgramFolder
     if (!search.vantrelHome.isEmpty()) {
         return ProgramFolder(search.vantrelHome);
     }
-    if (holdsWritableConfig(search.executableFolder)) {
+    if (!search.installedCopy && holdsWritableConfig(search.executableFolder)) {
         return ProgramFolder(search.executableFolder);
     }
     if (search.userDataFolder.isEmpty()) {

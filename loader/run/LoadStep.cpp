@@ -235,10 +235,15 @@ std::optional<LoaderSettings> loadStep(std::string_view arguments, const Paramet
     if (const auto why = ini.whyUnreadable()) {
         // A file that is there but cannot be read (a folder of that name, no
         // permission) is named with the reason, so that it is not taken
-        // for an absent one.
+        // for an absent one; an absent one with every place looked in.
         std::string text = "Parameter file " + ini.baseName() + ".INI missing";
-        if (!why->empty())
+        if (!why->empty()) {
             text += "\r\n" + *why;
+        } else {
+            text += "\r\nLooked for:";
+            for (const auto& place : ini.searched())
+                text += "\r\n" + place.string();
+        }
         show(prompter, text, MessageIcon::Critical);
         return std::nullopt;
     }

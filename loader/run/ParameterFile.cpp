@@ -11,11 +11,40 @@ namespace {
 
 std::string hexText(std::int64_t v) { return vantrel::text::hexPad(static_cast<std::uint64_t>(v), 1); }
 
+// Something of that name is there (a broken link included).
+bool isThere(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(path, ec) || std::filesystem::is_symlink(path, ec);
+}
+
 } // namespace
 
-ParameterFile::ParameterFile(std::filesystem::path folder, std::string baseName)
-    : path_(std::move(folder) / (baseName + ".INI")), baseName_(std::move(baseName))
+ParameterFile::ParameterFile(const std::filesystem::path& folder, std::string baseName)
+    : ParameterFile(std::vector<std::filesystem::path>{folder / (baseName + ".INI")}, baseName)
 {
+}
+
+ParameterFile::ParameterFile(std::vector<std::filesystem::path> searched, std::string baseName)
+    : baseName_(std::move(baseName)), searched_(std::move(searched))
+{
+    path_ = searched_.front();
+    for (const auto& candidate : searched_)
+        if (isThere(candidate)) {
+            path_ = candidate;
+            break;
+        }
+}
+
+ParameterFile ParameterFile::inFolders(const std::vector<std::filesystem::path>& folders, std::string baseName)
+{
+    std::vector<std::filesystem::path> searched;
+    for (const auto& folder : folders)
+        if (!folder.empty())
+            searched.push_back(folder / (baseName + ".INI"));
+    if (searched.empty())
+        searched.emplace_back(baseName + ".INI");
+    return {std::move(searched), std::move(baseName)};
 }
 
 std::optional<std::string> ParameterFile::whyUnreadable() const
@@ -23,9 +52,7 @@ std::optional<std::string> ParameterFile::whyUnreadable() const
     const auto load = vantrel::platform::loadProfileFile(path_);
     if (load.file)
         return std::nullopt;
-    std::error_code ec;
-    const bool there = std::filesystem::exists(path_, ec) || std::filesystem::is_symlink(path_, ec);
-    return there ? load.error : std::string();
+    return isThere(path_) ? load.error : std::string();
 }
 
 std::optional<vantrel::platform::ProfileValue> ParameterFile::entry(std::string_view section,

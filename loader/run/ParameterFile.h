@@ -1,7 +1,8 @@
 #pragma once
 
-// The loader's parameter file: Flashwright.INI in the program folder, in
-// the profile format (platform/profile). Every read opens the file anew.
+// The loader's parameter file: Flashwright.INI in the program folder or, for
+// an installed copy, in its installed data folder, in the profile format
+// (platform/profile). Every read opens the file anew.
 // Values are read whole. The numbers that the run depends on are read
 // through number(), which names the file, the line, the section and the
 // key when a value is missing or out of its range.
@@ -14,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace flashwright {
 
@@ -23,10 +25,20 @@ inline constexpr const char* kIniBaseName = "Flashwright";
 class ParameterFile {
 public:
     // The file baseName + ".INI" in folder.
-    explicit ParameterFile(std::filesystem::path folder, std::string baseName = kIniBaseName);
+    explicit ParameterFile(const std::filesystem::path& folder, std::string baseName = kIniBaseName);
+
+    // The file baseName + ".INI" in the first of folders that holds one
+    // (anything of that name: a folder or a file that cannot be read is
+    // then reported, not passed over); the first folder's when none does.
+    // Empty folders are skipped.
+    [[nodiscard]] static ParameterFile inFolders(const std::vector<std::filesystem::path>& folders,
+                                                 std::string baseName = kIniBaseName);
 
     [[nodiscard]] const std::filesystem::path& path() const { return path_; }
     [[nodiscard]] const std::string& baseName() const { return baseName_; }
+
+    // Every place the file was looked for, in order.
+    [[nodiscard]] const std::vector<std::filesystem::path>& searched() const { return searched_; }
 
     // True when the file cannot be read, for whatever reason.
     [[nodiscard]] bool iniFileMissing() const { return whyUnreadable().has_value(); }
@@ -52,8 +64,11 @@ public:
                                                                  Base base, std::int64_t lo, std::int64_t hi) const;
 
 private:
+    ParameterFile(std::vector<std::filesystem::path> searched, std::string baseName);
+
     std::filesystem::path path_;
     std::string baseName_;
+    std::vector<std::filesystem::path> searched_;
 };
 
 } // namespace flashwright

@@ -40,6 +40,8 @@ namespace flashwright {
 struct LoaderFolders {
     std::filesystem::path programFolder; // the program's folder: where a relative HEX path is found
     std::filesystem::path workFolder;    // where the work files are written and read back
+    std::filesystem::path dataFolder{};  // an installed copy's data folder, looked in for the parameter file
+                                         // after the program's folder; empty for a build
 };
 
 struct RunServices {

@@ -52,7 +52,7 @@ int FlashwrightProgram::exec(const QString& options)
     // Message boxes shown before the window opens must not end the program
     // when they close: the program ends when its run does.
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    const ParameterFile parameterFile(env_.folders.programFolder);
+    const ParameterFile parameterFile = ParameterFile::inFolders({env_.folders.programFolder, env_.folders.dataFolder});
     const std::optional<LoaderSettings> settings = loadStep(options.toStdString(), parameterFile, env_.prompter);
     if (!settings)
         return 1;

@@ -89,6 +89,18 @@ TEST_F(ProgramFolderTest, AReadOnlyConfigBesideTheProgramIsCopiedToTheUserFolder
               QByteArray("<Configuration><Splash>0</Splash></Configuration>"));
 }
 
+TEST_F(ProgramFolderTest, AnInstalledCopyNeverKeepsItsConfigInItsInstallation)
+{
+    // Where the installation can be written (root), a config.xml beside the
+    // program is still only the one that the user's copy starts from.
+    writeBytes(sub(QStringLiteral("bin/config.xml")), "<Configuration><Splash>0</Splash></Configuration>");
+    search.installedCopy = true;
+    EXPECT_EQ(located(), search.userDataFolder);
+    EXPECT_EQ(readBytes(QDir(search.userDataFolder).filePath(QStringLiteral("config.xml"))),
+              QByteArray("<Configuration><Splash>0</Splash></Configuration>"));
+    EXPECT_EQ(QDir(sub(QStringLiteral("bin"))).entryList(QDir::Files), QStringList{QStringLiteral("config.xml")});
+}
+
 TEST_F(ProgramFolderTest, NoShippedFileIsAClearError)
 {
     const QString result = located();

@@ -1,6 +1,6 @@
 // Where the loader writes its work files: its own folder when it can,
 // else the user's folder for them (an installed program's folder is not
-// the user's to write).
+// the user's to write), and where an installed copy keeps its data.
 
 #include "loader/run/LoaderFolders.h"
 #include "tests/loader/TempDir.h"
@@ -37,6 +37,27 @@ TEST(LoaderFolders, AReadOnlyProgramFolderSendsThemToTheUsersFolder)
     EXPECT_EQ(f.programFolder, dir / "bin");
     EXPECT_EQ(f.workFolder, dir / "user/flashwright");
     EXPECT_TRUE(fs::is_directory(dir / "user/flashwright"));
+}
+
+TEST(LoaderFolders, AnInstalledCopyNeverWritesIntoItsInstallation)
+{
+    // bin/ beside share/vantrel is an installation, writable or not (root
+    // may write anywhere): the work files go to the user's folder and the
+    // parameter file is also looked for in the data folder.
+    test::TempDir dir;
+    fs::create_directories(dir / "usr/bin");
+    fs::create_directories(dir / "usr/share/vantrel");
+    const LoaderFolders f = locateLoaderFolders(dir / "usr/bin", dir / "user/flashwright");
+    EXPECT_EQ(f.programFolder, dir / "usr/bin");
+    EXPECT_EQ(f.workFolder, dir / "user/flashwright");
+    EXPECT_EQ(f.dataFolder, dir / "usr/share/vantrel");
+    EXPECT_TRUE(fs::is_directory(dir / "user/flashwright"));
+
+    // A build folder has no such data folder.
+    fs::create_directories(dir / "build/bin");
+    const LoaderFolders build = locateLoaderFolders(dir / "build/bin", dir / "user/flashwright");
+    EXPECT_EQ(build.workFolder, dir / "build/bin");
+    EXPECT_TRUE(build.dataFolder.empty());
 }
 
 } // namespace

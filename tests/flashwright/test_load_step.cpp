@@ -17,14 +17,19 @@ struct Loaded {
     std::vector<Box> boxes;
 };
 
-Loaded load(std::string_view arguments, const std::filesystem::path& folder = test::testDataFolder())
+Loaded load(std::string_view arguments, const ParameterFile& ini)
 {
     vantrel::test::ScriptedPrompter prompter;
     prompter.answerUnscripted(vantrel::services::MessageResult::Ok);
     Loaded out;
-    out.settings = loadStep(arguments, ParameterFile(folder), prompter);
+    out.settings = loadStep(arguments, ini, prompter);
     out.boxes = test::boxes(prompter);
     return out;
+}
+
+Loaded load(std::string_view arguments, const std::filesystem::path& folder = test::testDataFolder())
+{
+    return load(arguments, ParameterFile(folder));
 }
 
 Box critical(const char* text) { return {QString::fromUtf8(text), MessageIcon::Critical}; }
@@ -233,7 +238,10 @@ TEST(LoadStep, MissingParameterFileComesFirst)
                           "firmware=abc",
                           empty.path());
     EXPECT_FALSE(r.settings);
-    EXPECT_EQ(r.boxes, std::vector<Box>{critical("Parameter file Flashwright.INI missing")});
+    const Box absent{QString::fromStdString("Parameter file Flashwright.INI missing\r\nLooked for:\r\n"
+                                            + (empty / "Flashwright.INI").string()),
+                     MessageIcon::Critical};
+    EXPECT_EQ(r.boxes, std::vector<Box>{absent});
 
     // A folder of that name is there but cannot be read: it is named with why.
     std::filesystem::create_directory(empty / "Flashwright.INI");
@@ -243,6 +251,41 @@ TEST(LoadStep, MissingParameterFileComesFirst)
                                            + (empty / "Flashwright.INI").string() + ": is a folder, not a file"),
                     MessageIcon::Critical};
     EXPECT_EQ(folder.boxes, std::vector<Box>{named});
+}
+
+TEST(LoadStep, AnInstalledCopyFindsItsParameterFileInItsDataFolder)
+{
+    test::TempDir root;
+    const auto bin = root / "bin";
+    const auto data = root / "share/vantrel";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(data);
+    const auto installed = [&] { return ParameterFile::inFolders({bin, data}); };
+
+    const Loaded none = load("usbid=1;device=vantrel", installed());
+    EXPECT_FALSE(none.settings);
+    const Box absent{QString::fromStdString("Parameter file Flashwright.INI missing\r\nLooked for:\r\n"
+                                            + (bin / "Flashwright.INI").string() + "\r\n"
+                                            + (data / "Flashwright.INI").string()),
+                     MessageIcon::Critical};
+    EXPECT_EQ(none.boxes, std::vector<Box>{absent});
+
+    test::writeAll(data / "Flashwright.INI", test::testParameterText());
+    EXPECT_EQ(installed().path(), data / "Flashwright.INI");
+    const Loaded shipped = load("usbid=1;device=vantrel", installed());
+    ASSERT_TRUE(shipped.settings);
+    EXPECT_EQ(shipped.settings->targetParts, "PIC18F4550,PIC18F2550");
+
+    // One beside the program comes first, even one that cannot be read.
+    test::writeAll(bin / "Flashwright.INI", "[VANTREL]\nTARGET=PIC18F2550\nCMDLEN=9\nCMDVAL=23\n");
+    EXPECT_EQ(installed().path(), bin / "Flashwright.INI");
+    std::filesystem::remove(bin / "Flashwright.INI");
+    std::filesystem::create_directory(bin / "Flashwright.INI");
+    const Loaded folder = load("usbid=1;device=vantrel", installed());
+    EXPECT_FALSE(folder.settings);
+    ASSERT_EQ(folder.boxes.size(), 1U);
+    EXPECT_TRUE(folder.boxes[0].first.endsWith(QString::fromStdString((bin / "Flashwright.INI").string())
+                                               + QStringLiteral(": is a folder, not a file")));
 }
 
 TEST(LoadStep, WorkFilesMustBeNamedAndApart)
