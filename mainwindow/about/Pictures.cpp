@@ -79,15 +79,17 @@ void drawMark(QPainter& p, QPointF origin, qreal extent)
 
 } // namespace
 
-QPixmap aboutPicture(int size)
+QImage markImage(int size)
 {
-    QPixmap picture(size, size);
+    QImage picture(size, size, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     drawMark(p, QPointF(0, 0), size);
     return picture;
 }
+
+QPixmap aboutPicture(int size) { return QPixmap::fromImage(markImage(size)); }
 
 QPixmap splashPicture(const QString& name, const QString& version)
 {
