@@ -10,6 +10,7 @@ VANTREL_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   umockdev libumockdev-dev srecord binutils poppler-utils locales
+  desktop-file-utils appstream dpkg-dev file
 )
 
 # Installs the packages that are not installed yet (through sudo when not
