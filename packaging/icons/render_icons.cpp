@@ -1,20 +1,22 @@
 // Renders the program's icon from its own mark (the picture of the About
 // box) at the sizes given, as FOLDER/<size>x<size>/apps/NAME.png: the
-// layout of an icon theme's folder. Run by the build.
+// layout of an icon theme's folder. Run by the build; it paints into images
+// only, so it needs no application object and no display.
 //
 //   vantrel-render-icons FOLDER NAME SIZE...
 
 #include "mainwindow/about/Pictures.h"
 
 #include <QDir>
-#include <QGuiApplication>
+#include <QStringList>
 
 #include <cstdio>
 
 int main(int argc, char* argv[])
 {
-    QGuiApplication app(argc, argv);
-    const QStringList args = QGuiApplication::arguments();
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
     if (args.size() < 4) {
         std::fprintf(stderr, "usage: vantrel-render-icons FOLDER NAME SIZE...\n");
         return 2;
