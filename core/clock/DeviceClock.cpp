@@ -19,16 +19,18 @@ constexpr int kPivotSiecle = 30;
 
 QString deuxChiffres(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
 
-QLocale localeSansSeparateur()
+QLocale localeSansSeparateur(QLocale locale)
 {
-    QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale;
 }
 
 } // namespace
 
-DeviceClock::DeviceClock(DeviceRequests& requests, services::Clock& clock) : requests_(requests), clock_(clock) {}
+DeviceClock::DeviceClock(DeviceRequests& requests, services::Clock& clock, const services::RegionalSettings& region)
+    : requests_(requests), clock_(clock), region_(region)
+{
+}
 
 TrameRequete DeviceClock::trameMAH(const QDateTime& pc, std::uint8_t flagProgrammation)
 {
@@ -71,8 +73,7 @@ std::optional<QString> DeviceClock::litDateEtHeure()
     const int minute = reply[5];
     const int seconde = reply[6];
     const QString texte = deuxChiffres(jour) + u'/' + deuxChiffres(mois) + u'/' + deuxChiffres(annee)
-                          + QStringLiteral(" - ") + deuxChiffres(heure) + u':' + deuxChiffres(minute) + u':'
-                          + deuxChiffres(seconde);
+        + QStringLiteral(" - ") + deuxChiffres(heure) + u':' + deuxChiffres(minute) + u':' + deuxChiffres(seconde);
 
     if (annee <= 99) {
         const QDate date(annee < kPivotSiecle ? 2000 + annee : 1900 + annee, mois, jour);
@@ -110,9 +111,9 @@ double DeviceClock::figureCorrection(double n)
     return 32 / (1 - std::fabs(c));
 }
 
-QString DeviceClock::texteCorrection(double figure)
+QString DeviceClock::texteCorrection(double figure, const QLocale& region)
 {
-    const QLocale locale = localeSansSeparateur();
+    const QLocale locale = localeSansSeparateur(region);
     QString texte = locale.toString(std::fabs(figure), 'f', 4);
     if (texte.startsWith(locale.zeroDigit() + locale.decimalPoint()))
         texte.remove(0, locale.zeroDigit().size());
@@ -132,10 +133,12 @@ DeriveTemps DeviceClock::calculeDeriveTemps(const QString& valeurHorloge0)
     if (rapport == 0)
         rapport = 0; // no "-0"
 
-    const auto correction = controls::typedNumber(valeurHorloge0); // typed: the user's locale first
+    const QLocale region = region_.locale();
+    const auto correction = controls::typedNumber(valeurHorloge0, region); // typed: the user's formats first
     if (!correction)
         return {};
-    return {localeSansSeparateur().toString(rapport, 'g', 15), texteCorrection(figureCorrection(*correction))};
+    return {localeSansSeparateur(region).toString(rapport, 'g', 15),
+            texteCorrection(figureCorrection(*correction), region)};
 }
 
 } // namespace vantrel::core

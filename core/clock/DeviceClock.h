@@ -9,6 +9,7 @@
 #include "core/link/MultiUsb.h"
 #include "core/requests/DeviceRequests.h"
 #include "core/services/Clock.h"
+#include "core/services/RegionalSettings.h"
 
 #include <QDateTime>
 #include <QString>
@@ -32,7 +33,10 @@ struct DeriveTemps {
 
 class DeviceClock {
 public:
-    DeviceClock(DeviceRequests& requests, services::Clock& clock);
+    // The figures are written, and the stored correction read, in the
+    // user's regional formats, region.
+    DeviceClock(DeviceRequests& requests, services::Clock& clock,
+                const services::RegionalSettings& region = services::systemRegionalSettings());
 
     // The CMD_MAH request for the PC reading pc: weekday (Monday = 1 ...
     // Sunday = 7), hour, minute, second, day, month, year within the
@@ -71,9 +75,9 @@ public:
     // 0); (1 - c) x 32 for c > 0, 0 for c = -1, else 32 / (1 - |c|).
     [[nodiscard]] static double figureCorrection(double n);
 
-    // figure written as "#.0000": four decimals, no digit before the user's
-    // decimal separator below 1 (".0000", "32.0000").
-    [[nodiscard]] static QString texteCorrection(double figure);
+    // figure written as "#.0000": four decimals, no digit before the decimal
+    // separator of region below 1 (".0000", "32.0000").
+    [[nodiscard]] static QString texteCorrection(double figure, const QLocale& region);
 
     // The clock values, in device time (seconds since 1970).
     [[nodiscard]] double secondesProgrammation() const { return secondesProgrammation_; }
@@ -86,6 +90,7 @@ public:
 private:
     DeviceRequests& requests_;
     services::Clock& clock_;
+    const services::RegionalSettings& region_;
     double secondesProgrammation_ = 0;
     double secondesAppareil_ = 0;
     double secondesPC_ = 0;

@@ -68,8 +68,7 @@ QString withoutFields(const QString& format, bool dropAmPm)
         const QChar c = out[i];
         if (c == u'\'')
             quoted = !quoted;
-        if (!quoted && (c == u'(' || c == u'[') && i + 1 < out.size()
-            && out[i + 1] == (c == u'(' ? u')' : u']')) {
+        if (!quoted && (c == u'(' || c == u'[') && i + 1 < out.size() && out[i + 1] == (c == u'(' ? u')' : u']')) {
             ++i;
             continue;
         }
@@ -82,10 +81,7 @@ QString withoutFields(const QString& format, bool dropAmPm)
     return tidy;
 }
 
-QString time24Format(const QLocale& locale)
-{
-    return withoutFields(locale.timeFormat(QLocale::LongFormat), true);
-}
+QString time24Format(const QLocale& locale) { return withoutFields(locale.timeFormat(QLocale::LongFormat), true); }
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b)
 {
@@ -109,8 +105,8 @@ DeviceTime dateEnSecondes(const QDateTime& date, std::optional<QTime> time)
     // The day of the year placed within 1970, then the years added: the
     // source of the leap-year shift that devices rely on.
     const QDate placed = kEpoch.addDays(day.dayOfYear() - 1).addYears(day.year() - 1970);
-    const std::int64_t total = (placed.toJulianDay() - kEpoch.toJulianDay()) * kSecondsPerDay
-                               + timeOfDay.hour() * 3600 + timeOfDay.minute() * 60 + timeOfDay.second();
+    const std::int64_t total = (placed.toJulianDay() - kEpoch.toJulianDay()) * kSecondsPerDay + timeOfDay.hour() * 3600
+        + timeOfDay.minute() * 60 + timeOfDay.second();
     if (total > std::numeric_limits<std::int32_t>::max())
         return {0, DeviceTimeStatus::AfterRange};
     if (total < std::numeric_limits<std::int32_t>::min())
@@ -118,7 +114,7 @@ DeviceTime dateEnSecondes(const QDateTime& date, std::optional<QTime> time)
     return {static_cast<std::int32_t>(total), DeviceTimeStatus::Ok};
 }
 
-QString secondesEnDate(double seconds)
+QString secondesEnDate(double seconds, const QLocale& region)
 {
     // Far beyond any 32-bit device time: no date to show.
     if (!std::isfinite(seconds) || std::fabs(seconds) > 1e12)
@@ -148,26 +144,25 @@ QString secondesEnDate(double seconds)
     // The time of day that the formatter writes, in the form HH:mm:ss;
     // midnight when it refuses the fields. Its text is not parsed back:
     // Qt cannot read the digits of some locales (Adlam, Chakma) again.
-    const QLocale locale;
-    const QTime timeOfDay = formateHeure(hour, minute, second).isEmpty() ? QTime(0, 0) : QTime(hour, minute, second);
-    return locale.toString(date, litFormatDateCourte()) + u' ' + locale.toString(timeOfDay, QStringLiteral("HH:mm:ss"));
+    const QTime timeOfDay
+        = formateHeure(hour, minute, second, region).isEmpty() ? QTime(0, 0) : QTime(hour, minute, second);
+    return region.toString(date, litFormatDateCourte(region)) + u' '
+        + region.toString(timeOfDay, QStringLiteral("HH:mm:ss"));
 }
 
-QString formateHeure(int hour, int minute, int second)
+QString formateHeure(int hour, int minute, int second, const QLocale& region)
 {
     if (!QTime::isValid(hour, minute, second))
         return {};
-    const QLocale locale;
-    return locale.toString(QTime(hour, minute, second), time24Format(locale));
+    return region.toString(QTime(hour, minute, second), time24Format(region));
 }
 
-QString litFormatDateCourte() { return QLocale().dateFormat(QLocale::ShortFormat); }
+QString litFormatDateCourte(const QLocale& region) { return region.dateFormat(QLocale::ShortFormat); }
 
-QString texteDateHeure(const QDateTime& dateTime)
+QString texteDateHeure(const QDateTime& dateTime, const QLocale& region)
 {
-    const QLocale locale;
-    return locale.toString(dateTime.date(), QLocale::ShortFormat) + u' '
-           + locale.toString(dateTime.time(), withoutFields(locale.timeFormat(QLocale::LongFormat), false));
+    return region.toString(dateTime.date(), QLocale::ShortFormat) + u' '
+        + region.toString(dateTime.time(), withoutFields(region.timeFormat(QLocale::LongFormat), false));
 }
 
 } // namespace vantrel::core

@@ -12,6 +12,7 @@
 // directions must stay exactly as they are.
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QTime>
 
@@ -40,23 +41,27 @@ struct [[nodiscard]] DeviceTime {
 // AfterRange, seconds 0); it never wraps into another date.
 DeviceTime dateEnSecondes(const QDateTime& date, std::optional<QTime> time = std::nullopt);
 
-// Display text of a device time: the date in the short-date pattern of the
-// user's locale, a blank, then HH:mm:ss. -1, which an erased programming
-// date (four bytes 0xFF) reads as, shows as 01/01/1970 00:00:00. An empty
-// text for a value that is no number.
-[[nodiscard]] QString secondesEnDate(double seconds);
+// The texts below are written in the user's regional formats, region (see
+// services::RegionalSettings), whatever language the windows show.
 
-// The time of day in the time format of the user's locale, with the 24-hour
-// clock forced and no AM/PM marker nor time zone; an empty text when a field
-// is out of range (hour 0-23, minute and second 0-59).
-[[nodiscard]] QString formateHeure(int hour, int minute, int second);
+// Display text of a device time: the date in the short-date pattern of
+// region, a blank, then HH:mm:ss. -1, which an erased programming date (four
+// bytes 0xFF) reads as, shows as 01/01/1970 00:00:00. An empty text for a
+// value that is no number.
+[[nodiscard]] QString secondesEnDate(double seconds, const QLocale& region);
 
-// The short-date pattern of the user's locale (QLocale's pattern syntax).
-[[nodiscard]] QString litFormatDateCourte();
+// The time of day in the time format of region, with the 24-hour clock
+// forced and no AM/PM marker nor time zone; an empty text when a field is
+// out of range (hour 0-23, minute and second 0-59).
+[[nodiscard]] QString formateHeure(int hour, int minute, int second, const QLocale& region);
+
+// The short-date pattern of region (QLocale's pattern syntax).
+[[nodiscard]] QString litFormatDateCourte(const QLocale& region);
 
 // A date and time as the system writes them by default: the short date, a
-// blank and the long time (with its AM/PM marker where the locale has one),
-// without a time zone. Message boxes about the device carry it in their title.
-[[nodiscard]] QString texteDateHeure(const QDateTime& dateTime);
+// blank and the long time (with its AM/PM marker where region has one),
+// without a time zone. Message boxes about the device carry it in their
+// title, and the production report in its third line.
+[[nodiscard]] QString texteDateHeure(const QDateTime& dateTime, const QLocale& region);
 
 } // namespace vantrel::core

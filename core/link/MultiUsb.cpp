@@ -24,8 +24,8 @@ std::optional<BadRequestValue> firstValueOutsideByte(std::span<const int> reques
 }
 
 MultiUsb::MultiUsb(platform::UsbDeviceLibrary& usb, ConnectionState& state, services::Clock& clock,
-                   services::Prompter& prompter)
-    : usb_(usb), state_(state), clock_(clock), prompter_(prompter)
+                   services::Prompter& prompter, const services::RegionalSettings& region)
+    : usb_(usb), state_(state), clock_(clock), prompter_(prompter), region_(region)
 {
 }
 
@@ -124,7 +124,8 @@ void MultiUsb::closeAfterSilence()
 TrameReponse MultiUsb::read(std::size_t length, bool checked)
 {
     TrameReponse buffer(length, 0);
-    const std::size_t got = usable(handleLecture_) ? std::min(usb_.read(handleLecture_, buffer, readTimeout_), length) : 0;
+    const std::size_t got
+        = usable(handleLecture_) ? std::min(usb_.read(handleLecture_, buffer, readTimeout_), length) : 0;
     if (got == 0) {
         closeAfterSilence();
         state_.timeOut = true;
@@ -173,7 +174,10 @@ QString MultiUsb::accessDeniedText() const
     return text;
 }
 
-QString MultiUsb::boxTitle(const QString& title) const { return texteDateHeure(clock_.now()) + u' ' + title; }
+QString MultiUsb::boxTitle(const QString& title) const
+{
+    return texteDateHeure(clock_.now(), region_.locale()) + u' ' + title;
+}
 
 void MultiUsb::refuse(const QString& reason, bool show)
 {
@@ -184,9 +188,8 @@ void MultiUsb::refuse(const QString& reason, bool show)
         prompter_.message(reason, boxTitle(QString()), services::MessageButtons::Ok, services::MessageIcon::None);
 }
 
-bool MultiUsb::echangeUSB(std::int32_t id, std::span<const int> request, std::size_t requestLength,
-                          TrameReponse& reply, std::size_t n, const QString& message, bool show,
-                          const QString& title)
+bool MultiUsb::echangeUSB(std::int32_t id, std::span<const int> request, std::size_t requestLength, TrameReponse& reply,
+                          std::size_t n, const QString& message, bool show, const QString& title)
 {
     const BusyScope busy(state_);
     reply.assign(n + protocol::kReplyCrcLength, 0);
@@ -194,10 +197,9 @@ bool MultiUsb::echangeUSB(std::int32_t id, std::span<const int> request, std::si
     const std::size_t checked = requestLength == protocol::kRequestLength ? protocol::kRequestCrcOffset : requestLength;
     if (const auto bad = firstValueOutsideByte(request, checked)) {
         fermeUSB();
-        refuse(QStringLiteral("Request not sent: byte %1 would be %2, outside 0 to 255.")
-                   .arg(bad->index)
-                   .arg(bad->value),
-               show);
+        refuse(
+            QStringLiteral("Request not sent: byte %1 would be %2, outside 0 to 255.").arg(bad->index).arg(bad->value),
+            show);
         return false;
     }
 
@@ -226,7 +228,8 @@ bool MultiUsb::echangeUSB(std::int32_t id, std::span<const int> request, std::si
             prompter_.message(accessDeniedText(), boxTitle(title), services::MessageButtons::Ok,
                               services::MessageIcon::None);
     } else if (show) {
-        const QString text = message + (state_.timeOut ? QStringLiteral(" (Time Out)") : QStringLiteral(" (CRC error)"));
+        const QString text
+            = message + (state_.timeOut ? QStringLiteral(" (Time Out)") : QStringLiteral(" (CRC error)"));
         prompter_.message(text, boxTitle(title), services::MessageButtons::Ok, services::MessageIcon::None);
     }
     return false;

@@ -24,6 +24,7 @@
 #include "platform/usb/UsbDeviceLibrary.h"
 #include "core/services/Clock.h"
 #include "core/services/Prompter.h"
+#include "core/services/RegionalSettings.h"
 #include "core/services/Translator.h"
 
 #include <QString>
@@ -55,8 +56,11 @@ public:
     // How long a read waits for the device's reply.
     static constexpr std::chrono::milliseconds kDefaultReadTimeout{1000};
 
+    // The title of a failure box is the date and time in the user's
+    // regional formats, region.
     MultiUsb(platform::UsbDeviceLibrary& usb, ConnectionState& state, services::Clock& clock,
-             services::Prompter& prompter);
+             services::Prompter& prompter,
+             const services::RegionalSettings& region = services::systemRegionalSettings());
     ~MultiUsb();
     MultiUsb(const MultiUsb&) = delete;
     MultiUsb& operator=(const MultiUsb&) = delete;
@@ -147,6 +151,7 @@ private:
     ConnectionState& state_;
     services::Clock& clock_;
     services::Prompter& prompter_;
+    const services::RegionalSettings& region_;
     std::chrono::milliseconds readTimeout_ = kDefaultReadTimeout;
     std::optional<services::Texts> texts_;
 

@@ -34,20 +34,20 @@ QString texteBootLoader(const ReponseVersion& reponse)
     return QString::number(reponse.bootLoaderHaut() * 10) + QString::number(reponse.bootLoaderBas());
 }
 
-QString texteBatterie(int compte)
+QString texteBatterie(int compte, const QLocale& region)
 {
-    QLocale locale;
+    QLocale locale = region;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(compte / protocol::kBatteryCountsPerVolt, 'f', 1);
 }
 
-AffichageVersion afficheVersion(const ReponseVersion& reponse)
+AffichageVersion afficheVersion(const ReponseVersion& reponse, const QLocale& region)
 {
     AffichageVersion affichage;
     affichage.version = texteVersion(reponse);
     affichage.frameMaintenance = QStringLiteral("Maintenance (Bootloader V") + texteBootLoader(reponse) + u')';
     affichage.compteBatterie = reponse.compteBatterie();
-    affichage.batterie = texteBatterie(reponse.compteBatterie());
+    affichage.batterie = texteBatterie(reponse.compteBatterie(), region);
     return affichage;
 }
 
@@ -58,12 +58,12 @@ TrameRequete trameVersion()
     return request;
 }
 
-LectureVersion litVersion(DeviceRequests& requests)
+LectureVersion litVersion(DeviceRequests& requests, const QLocale& region)
 {
     TrameReponse reply;
     const bool ok = requests.echange(trameVersion(), reply);
     const ReponseVersion reponse = ReponseVersion::depuis(reply);
-    return {reponse, afficheVersion(reponse), ok};
+    return {reponse, afficheVersion(reponse, region), ok};
 }
 
 } // namespace vantrel::core

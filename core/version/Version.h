@@ -8,6 +8,7 @@
 #include "core/link/MultiUsb.h"
 #include "core/requests/DeviceRequests.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <array>
@@ -24,10 +25,10 @@ struct ReponseVersion {
     // The first payload bytes of reply (missing ones stay 0).
     [[nodiscard]] static ReponseVersion depuis(const TrameReponse& reply);
 
-    [[nodiscard]] int majeure() const { return octets[1]; }     // b1
-    [[nodiscard]] int produit() const { return octets[2]; }     // b2, the product code
-    [[nodiscard]] int mineure() const { return octets[3]; }     // b3
-    [[nodiscard]] int chiffre() const { return octets[4]; }     // b4, written before a minor version below 10
+    [[nodiscard]] int majeure() const { return octets[1]; } // b1
+    [[nodiscard]] int produit() const { return octets[2]; } // b2, the product code
+    [[nodiscard]] int mineure() const { return octets[3]; } // b3
+    [[nodiscard]] int chiffre() const { return octets[4]; } // b4, written before a minor version below 10
     [[nodiscard]] int compteBatterie() const { return octets[5] * 256 + octets[6]; } // high byte first
     [[nodiscard]] int bootLoaderHaut() const { return octets[7]; }
     [[nodiscard]] int bootLoaderBas() const { return octets[8]; }
@@ -45,8 +46,9 @@ struct ReponseVersion {
 [[nodiscard]] QString texteBootLoader(const ReponseVersion& reponse);
 
 // The battery voltage of a battery count: count / 105.76 with one decimal,
-// at least one digit before the user's decimal separator ("3.0", "9,7").
-[[nodiscard]] QString texteBatterie(int compte);
+// at least one digit before the decimal separator of the user's regional
+// formats, region ("3.0", "9,7").
+[[nodiscard]] QString texteBatterie(int compte, const QLocale& region);
 
 // What the four controls of the main window show after a version request.
 struct AffichageVersion {
@@ -56,7 +58,7 @@ struct AffichageVersion {
     QString batterie;         // the Batterie label: the battery voltage
 };
 
-[[nodiscard]] AffichageVersion afficheVersion(const ReponseVersion& reponse);
+[[nodiscard]] AffichageVersion afficheVersion(const ReponseVersion& reponse, const QLocale& region);
 
 // The progress bar's range for the battery count.
 inline constexpr int kCompteBatterieMax = 1023;
@@ -65,15 +67,15 @@ inline constexpr int kCompteBatterieMax = 1023;
 [[nodiscard]] TrameRequete trameVersion();
 
 struct [[nodiscard]] LectureVersion {
-    ReponseVersion reponse;    // zeros after a failed exchange
+    ReponseVersion reponse;     // zeros after a failed exchange
     AffichageVersion affichage; // what to show; zeros after a failed exchange
-    bool ok = false;           // the device answered with a good reply
+    bool ok = false;            // the device answered with a good reply
 };
 
 // Sends the version request to the chosen device. A failed exchange has
 // shown the translated "Vantrel Absent" with the kind of failure, and the
 // texts then show zeros ("(0) 0.00"), as callers expect; they test the
-// connection state afterwards.
-LectureVersion litVersion(DeviceRequests& requests);
+// connection state afterwards. The battery voltage is written in region.
+LectureVersion litVersion(DeviceRequests& requests, const QLocale& region);
 
 } // namespace vantrel::core

@@ -51,8 +51,10 @@ void trouveIndex(int valeur, ListControl& liste)
 }
 
 DaylightSaving::DaylightSaving(core::config::ConfigStore& store, core::DeviceRequests& requests,
-                               services::Prompter& prompter, services::Texts texts, DaylightControls controls)
-    : store_(store), requests_(requests), prompter_(prompter), texts_(std::move(texts)), c_(std::move(controls))
+                               services::Prompter& prompter, services::Texts texts, DaylightControls controls,
+                               const services::RegionalSettings& region)
+    : store_(store), requests_(requests), prompter_(prompter), texts_(std::move(texts)), c_(std::move(controls)),
+      region_(region)
 {
 }
 
@@ -218,7 +220,7 @@ std::optional<DaylightSaving::Reglage> DaylightSaving::reglageVerifie()
 {
     Reglage r;
     const QString texte = c_.daylightAdjustment.text();
-    const auto decalage = core::controls::typedNumber(texte);
+    const auto decalage = core::controls::typedNumber(texte, region_.locale());
     if (!decalage || *decalage < 0 || *decalage > 255 || *decalage != std::floor(*decalage)) {
         refuse(texts_(QStringLiteral("daylight saving adjustment")), texte.trimmed(),
                texts_(QStringLiteral("a whole number of minutes from 0 to 255")));
@@ -275,10 +277,10 @@ std::optional<int> DaylightSaving::codeSelectionne(const ListControl& liste, con
 
 void DaylightSaving::refuse(const QString& quoi, const QString& valeur, const QString& regle)
 {
-    prompter_.message(
-        texts_(QStringLiteral("The daylight-saving settings were not written: the %1 is %2, and it must be %3."))
-            .arg(quoi, valeur, regle),
-        QString(), services::MessageButtons::Ok, services::MessageIcon::Exclamation);
+    prompter_.message(texts_(QStringLiteral(
+                                 "The daylight-saving settings were not written: the %1 is %2, and it must be %3."))
+                          .arg(quoi, valeur, regle),
+                      QString(), services::MessageButtons::Ok, services::MessageIcon::Exclamation);
 }
 
 } // namespace vantrel::mainwindow

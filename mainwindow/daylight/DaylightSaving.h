@@ -28,6 +28,7 @@
 #include "core/controls/Controls.h"
 #include "core/requests/DeviceRequests.h"
 #include "core/services/Prompter.h"
+#include "core/services/RegionalSettings.h"
 #include "core/services/Translator.h"
 
 #include <QString>
@@ -66,8 +67,10 @@ void trouveIndex(int valeur, core::config::ListControl& liste);
 
 class DaylightSaving {
 public:
+    // The shift is read as the user types numbers, in region.
     DaylightSaving(core::config::ConfigStore& store, core::DeviceRequests& requests, services::Prompter& prompter,
-                   services::Texts texts, DaylightControls controls);
+                   services::Texts texts, DaylightControls controls,
+                   const services::RegionalSettings& region = services::systemRegionalSettings());
 
     // The window's procedure with its three flags (see the modes above).
     // True when everything it had to write was written (always true for
@@ -109,6 +112,7 @@ private:
     services::Prompter& prompter_;
     services::Texts texts_;
     DaylightControls c_;
+    const services::RegionalSettings& region_;
 };
 
 } // namespace vantrel::mainwindow

@@ -29,14 +29,15 @@ ResultatCalibration correctionHorloge(double v)
     if (t == 0)
         return {Calibration::Valeur, 0};
     const double x = std::nearbyint(1.0 / t);
-    if (!std::isfinite(x) || x < std::numeric_limits<std::int32_t>::min() || x > std::numeric_limits<std::int32_t>::max())
+    if (!std::isfinite(x) || x < std::numeric_limits<std::int32_t>::min()
+        || x > std::numeric_limits<std::int32_t>::max())
         return {Calibration::HorsPlage, 0};
     return {Calibration::Valeur, static_cast<std::int32_t>(x)};
 }
 
 Maintenance::Maintenance(core::DeviceRequests& requests, services::Prompter& prompter, services::Texts texts,
-                         MaintenanceControls controls)
-    : requests_(requests), prompter_(prompter), texts_(std::move(texts)), c_(controls)
+                         MaintenanceControls controls, const services::RegionalSettings& region)
+    : requests_(requests), prompter_(prompter), texts_(std::move(texts)), c_(controls), region_(region)
 {
 }
 
@@ -65,7 +66,7 @@ void Maintenance::arretProgrammeClick()
 void Maintenance::commandCalibrationCLKClick()
 {
     const QString texte = c_.valeurHorloge2.text();
-    const auto v = core::controls::typedNumber(texte);
+    const auto v = core::controls::typedNumber(texte, region_.locale());
     if (!v) {
         // Writing 0 would wipe the stored correction for an entry that is no number.
         c_.valeurHorloge2.setFocus();

@@ -12,6 +12,7 @@
 #include "core/controls/Controls.h"
 #include "core/requests/DeviceRequests.h"
 #include "core/services/Prompter.h"
+#include "core/services/RegionalSettings.h"
 #include "core/services/Translator.h"
 
 #include <cstdint>
@@ -42,8 +43,10 @@ struct ResultatCalibration {
 
 class Maintenance {
 public:
+    // The clock figure is read as the user types numbers, in region.
     Maintenance(core::DeviceRequests& requests, services::Prompter& prompter, services::Texts texts,
-                MaintenanceControls controls);
+                MaintenanceControls controls,
+                const services::RegionalSettings& region = services::systemRegionalSettings());
 
     void activerClick();
     void arretProgrammeClick();
@@ -56,6 +59,7 @@ private:
     services::Prompter& prompter_;
     services::Texts texts_;
     MaintenanceControls c_;
+    const services::RegionalSettings& region_;
 };
 
 } // namespace vantrel::mainwindow

@@ -5,7 +5,8 @@
 // 65535 becomes "65535"; numbers in the range stay as typed (fractions
 // included). The window applies it when the user has finished typing, when
 // the program sets the text and before the delay is written, never at every
-// keystroke (typing "15" must not stop at "1" and turn into "2").
+// keystroke (typing "15" must not stop at "1" and turn into "2"). The text
+// is read as the user types numbers, in the regional formats region.
 
 #include "core/controls/TypedNumbers.h"
 
@@ -19,9 +20,9 @@ inline constexpr int kDelaiManuelMin = 2;
 inline constexpr int kDelaiManuelMax = 65535;
 
 // The text that replaces text, or nothing when it stays.
-[[nodiscard]] inline std::optional<QString> bornageDelaiManuel(const QString& text)
+[[nodiscard]] inline std::optional<QString> bornageDelaiManuel(const QString& text, const QLocale& region)
 {
-    const auto value = core::controls::typedNumber(text);
+    const auto value = core::controls::typedNumber(text, region);
     if (!value || *value < kDelaiManuelMin)
         return QString::number(kDelaiManuelMin);
     if (*value > kDelaiManuelMax)

@@ -8,8 +8,6 @@
 #include "core/requests/General.h"
 #include "core/version/Version.h"
 
-#include <QLocale>
-
 #include <cmath>
 
 namespace vantrel::mainwindow {
@@ -19,7 +17,7 @@ namespace ee = protocol;
 
 } // namespace
 
-QString texteSeuil(double volts)
+QString texteSeuil(double volts, const QLocale& region)
 {
     if (!std::isfinite(volts))
         return {};
@@ -29,7 +27,7 @@ QString texteSeuil(double volts)
     QString texte = volts < 0 && centiemes > 0 ? QStringLiteral("-") : QString();
     if (entier > 0)
         texte += QString::number(entier);
-    texte += QLocale().decimalPoint();
+    texte += region.decimalPoint();
     if (decimales > 0) {
         QString chiffres = QStringLiteral("%1").arg(decimales, 2, 10, QLatin1Char('0'));
         if (chiffres.endsWith(u'0'))
@@ -51,10 +49,10 @@ core::TrameRequete trameHorlogeRapide(bool ecriture, bool rapide)
 }
 
 SettingsRead::SettingsRead(core::DeviceRequests& requests, core::DeviceClock& deviceClock, DaylightSaving& heureEte,
-                           programming::StoredProgramReader& programme, services::Texts texts,
-                           core::WaitCursor& cursor, ReadControls controls)
+                           programming::StoredProgramReader& programme, services::Texts texts, core::WaitCursor& cursor,
+                           ReadControls controls, const services::RegionalSettings& region)
     : requests_(requests), deviceClock_(deviceClock), daylight_(heureEte), programme_(programme),
-      texts_(std::move(texts)), cursor_(cursor), c_(std::move(controls))
+      texts_(std::move(texts)), cursor_(cursor), c_(std::move(controls)), region_(region)
 {
 }
 
@@ -89,7 +87,7 @@ void SettingsRead::premierePhase()
     if (bas.ok && haut.ok)
         c_.valeurManualAction.setText(QString::number(bas.value + 256 * haut.value)); // its guard keeps 2 to 65535
     if (const auto seuil = requests_.litEEpromMot(ee::EE_SEUIL_BATTERIE); seuil.ok)
-        c_.minBat.setText(texteSeuil(seuil.value / ee::kBatteryCountsPerVolt));
+        c_.minBat.setText(texteSeuil(seuil.value / ee::kBatteryCountsPerVolt, region_.locale()));
 }
 
 void SettingsRead::secondePhase()
@@ -103,7 +101,7 @@ void SettingsRead::secondePhase()
     if (const auto date = requests_.litDateProgrammation(); date.ok) {
         const double secondes = core::octetsEnLong(date.value);
         deviceClock_.setSecondesProgrammation(secondes);
-        c_.dateProgrammation.setText(core::secondesEnDate(secondes));
+        c_.dateProgrammation.setText(core::secondesEnDate(secondes, region_.locale()));
     }
     litDateEtHeure();
     calculeDeriveTemps();
@@ -156,7 +154,7 @@ void SettingsRead::checkClockSpeedClick() { static_cast<void>(horlogeRapide(true
 
 void SettingsRead::litVersion()
 {
-    const core::LectureVersion lecture = core::litVersion(requests_);
+    const core::LectureVersion lecture = core::litVersion(requests_, region_.locale());
     if (!lecture.ok)
         return;
     c_.version.setText(lecture.affichage.version);

@@ -23,6 +23,7 @@
 #include "core/controls/Controls.h"
 #include "core/devicechoice/DeviceControls.h"
 #include "core/requests/DeviceRequests.h"
+#include "core/services/RegionalSettings.h"
 #include "core/services/Translator.h"
 #include "mainwindow/daylight/DaylightSaving.h"
 #include "programming/reader/StoredProgramReader.h"
@@ -64,8 +65,9 @@ inline constexpr std::int64_t kNumeroSerieBatterie = 90601000;
 
 // A threshold in volts as the field shows it, pattern "##.##": at most two
 // decimals, no digit before the separator below 1, no trailing zeros, the
-// separator always there (7.2 -> "7.2", 10.0038 -> "10.", 0 -> ".").
-[[nodiscard]] QString texteSeuil(double volts);
+// separator always there (7.2 -> "7.2", 10.0038 -> "10.", 0 -> "."), the
+// decimal separator of the user's regional formats, region.
+[[nodiscard]] QString texteSeuil(double volts, const QLocale& region);
 
 // The fast-clock request CMD_HORLOGE_RAPIDE: the read form (write false),
 // or the write form with the box's state.
@@ -75,7 +77,7 @@ class SettingsRead {
 public:
     SettingsRead(core::DeviceRequests& requests, core::DeviceClock& deviceClock, DaylightSaving& heureEte,
                  programming::StoredProgramReader& programme, services::Texts texts, core::WaitCursor& cursor,
-                 ReadControls controls);
+                 ReadControls controls, const services::RegionalSettings& region = services::systemRegionalSettings());
 
     // The full read.
     void litParametres();
@@ -112,6 +114,7 @@ private:
     services::Texts texts_;
     core::WaitCursor& cursor_;
     ReadControls c_;
+    const services::RegionalSettings& region_; // the formats of the dates and numbers shown
 };
 
 } // namespace vantrel::mainwindow

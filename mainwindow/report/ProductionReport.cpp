@@ -38,11 +38,11 @@ VersionRapport versionRapport(const QString& version)
     return {ok ? produit : 12, version.mid(fermante + 1)};
 }
 
-QStringList lignesRapport(const ReportScreen& s, const QDateTime& now)
+QStringList lignesRapport(const ReportScreen& s, const QDateTime& now, const QLocale& region)
 {
     const VersionRapport version = versionRapport(s.version);
     QStringList l;
-    l << kEspace << kTirets << core::texteDateHeure(now) << kEspace
+    l << kEspace << kTirets << core::texteDateHeure(now, region) << kEspace
       << s.labelNumeroCommande + kEspace + s.commande << kEspace
       << s.labelVersion + kSeparateur + core::nomProduit(version.produit, 0) + version.texte
       << s.label1 + kSeparateur + s.numeroSerie << s.label2 + kSeparateur + s.dateProgrammation
@@ -60,8 +60,7 @@ QStringList lignesRapport(const ReportScreen& s, const QDateTime& now)
         for (std::size_t i = 0; i < 5; ++i)
             l << s.labelctn[i] + kEspace + s.ctnText[i];
     }
-    l << kEspace << s.framevaleursDefaut << s.sortie0 + QStringLiteral(":") + s.etatDefaut << s.commentaires
-      << kEspace;
+    l << kEspace << s.framevaleursDefaut << s.sortie0 + QStringLiteral(":") + s.etatDefaut << s.commentaires << kEspace;
     return l;
 }
 
@@ -76,10 +75,11 @@ QByteArray octetsRapport(const QStringList& lignes)
     return bytes;
 }
 
-ProductionReport::ProductionReport(services::FileDialogs& dialogs, services::Prompter& prompter,
-                                   services::Clock& clock, services::Texts texts, QString programFolder)
+ProductionReport::ProductionReport(services::FileDialogs& dialogs, services::Prompter& prompter, services::Clock& clock,
+                                   services::Texts texts, QString programFolder,
+                                   const services::RegionalSettings& region)
     : dialogs_(dialogs), prompter_(prompter), clock_(clock), texts_(std::move(texts)),
-      programFolder_(std::move(programFolder))
+      programFolder_(std::move(programFolder)), region_(region)
 {
 }
 
@@ -92,7 +92,7 @@ bool ProductionReport::printReport(const ReportScreen& screen)
     const QString path = dialogs_.saveFileName(request);
     if (path.isEmpty())
         return false;
-    const QString erreur = ajoute(path, octetsRapport(lignesRapport(screen, clock_.now())));
+    const QString erreur = ajoute(path, octetsRapport(lignesRapport(screen, clock_.now(), region_.locale())));
     if (!erreur.isEmpty()) {
         prompter_.message(texts_(QStringLiteral("The report could not be written to %1: %2")).arg(path, erreur),
                           QString(), services::MessageButtons::Ok, services::MessageIcon::Critical);

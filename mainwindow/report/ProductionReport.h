@@ -11,11 +11,13 @@
 // a report never loads the editor nor reads the device.
 //
 // The file is plain text in the Windows-1252 code page, each line ended by
-// CR LF, one report after the other.
+// CR LF, one report after the other. Its date and time are written in the
+// user's regional formats, whatever language the window shows.
 
 #include "core/services/Clock.h"
 #include "core/services/FileDialogs.h"
 #include "core/services/Prompter.h"
+#include "core/services/RegionalSettings.h"
 #include "core/services/Translator.h"
 
 #include <QByteArray>
@@ -45,9 +47,9 @@ struct ReportScreen {
     QString daylightAdjustment;
     QString frameSummer;
     QString frameWinter;
-    std::array<QString, 4> labelsRegle;              // month, week, day, hour
-    std::array<std::array<QString, 4>, 2> regles;    // summer, winter: the combo boxes' texts
-    bool maintenance = false;                        // config.xml's Maintenance
+    std::array<QString, 4> labelsRegle;           // month, week, day, hour
+    std::array<std::array<QString, 4>, 2> regles; // summer, winter: the combo boxes' texts
+    bool maintenance = false;                     // config.xml's Maintenance
     std::array<QString, 5> labelctn;
     std::array<QString, 5> ctnText;
     QString framevaleursDefaut; // the editor's frame, as its opening translates it
@@ -69,8 +71,8 @@ struct VersionRapport {
 [[nodiscard]] VersionRapport versionRapport(const QString& version);
 
 // The lines of one report (16 to 35, without their line ends), at the PC's
-// date and time now.
-[[nodiscard]] QStringList lignesRapport(const ReportScreen& screen, const QDateTime& now);
+// date and time now, written in the regional formats region.
+[[nodiscard]] QStringList lignesRapport(const ReportScreen& screen, const QDateTime& now, const QLocale& region);
 
 // The lines in the code page of the file, each ended by CR LF.
 [[nodiscard]] QByteArray octetsRapport(const QStringList& lignes);
@@ -78,7 +80,8 @@ struct VersionRapport {
 class ProductionReport {
 public:
     ProductionReport(services::FileDialogs& dialogs, services::Prompter& prompter, services::Clock& clock,
-                     services::Texts texts, QString programFolder);
+                     services::Texts texts, QString programFolder,
+                     const services::RegionalSettings& region = services::systemRegionalSettings());
 
     // PrintReport: asks for the file (the proposed name in the program's
     // folder) and appends the report. True when a report was written; false
@@ -95,6 +98,7 @@ private:
     services::Clock& clock_;
     services::Texts texts_;
     QString programFolder_;
+    const services::RegionalSettings& region_;
 };
 
 } // namespace vantrel::mainwindow

@@ -6,7 +6,10 @@
 
 namespace vantrel::mainwindow {
 
-QtTranslations::QtTranslations(QString folder) : folder_(std::move(folder)) { }
+QtTranslations::QtTranslations(QString folder, const services::RegionalSettings& region)
+    : folder_(std::move(folder)), region_(region), locale_(region.locale())
+{
+}
 
 QtTranslations::~QtTranslations() { removeCatalogue(); }
 
@@ -31,12 +34,10 @@ std::optional<QLocale::Language> QtTranslations::findLanguage(const QString& nam
     return std::nullopt;
 }
 
-QLocale QtTranslations::localeFor(QLocale::Language language)
+QLocale QtTranslations::localeFor(QLocale::Language language, const QLocale& region)
 {
-    if (const QLocale current; current.language() == language)
-        return current;
-    if (const QLocale system = QLocale::system(); system.language() == language)
-        return system;
+    if (region.language() == language)
+        return region;
     return QLocale(language);
 }
 
@@ -44,11 +45,11 @@ std::optional<QLocale::Language> QtTranslations::setLanguage(const QString& name
 {
     removeCatalogue();
     const std::optional<QLocale::Language> language = findLanguage(name);
-    const QLocale locale = language ? localeFor(*language) : QLocale::system();
-    QLocale::setDefault(locale);
+    const QLocale region = region_.locale();
+    locale_ = language ? localeFor(*language, region) : region;
     if (language) {
         auto translator = std::make_unique<QTranslator>();
-        if (translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder_)
+        if (translator->load(locale_, QStringLiteral("qtbase"), QStringLiteral("_"), folder_)
             && QCoreApplication::installTranslator(translator.get()))
             translator_ = std::move(translator);
     }

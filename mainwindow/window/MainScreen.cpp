@@ -71,10 +71,12 @@ std::array<core::config::ListControl*, 2> lists(const std::array<std::unique_ptr
 } // namespace
 
 MainScreen::MainScreen(const MainScreenServices& services, QWidget* parent)
-    : QMainWindow(parent), services_(services), link_(services.usb, state_, services.clock, services.prompter),
-      requests_(link_, texts(), services.clock), deviceClock_(requests_, services.clock),
+    : QMainWindow(parent), services_(services),
+      link_(services.usb, state_, services.clock, services.prompter, services.region),
+      requests_(link_, texts(), services.clock), deviceClock_(requests_, services.clock, services.region),
       firmware_(state_, *this, services.prompter, texts(), services.openDialog, services.processes,
-                services.programFolder)
+                services.programFolder),
+      qtTranslations_(QtTranslations::defaultFolder(), services.region)
 {
     setObjectName(QStringLiteral("MainScreen"));
     setWindowTitle(QString::fromLatin1(kTitle));
@@ -106,7 +108,8 @@ void MainScreen::wireLogic()
         = std::make_unique<DaylightSaving>(services_.store, requests_, services_.prompter, texts(),
                                            DaylightControls{*w.enableDaylightSavingCheck, *w.daylightAdjustmentText,
                                                             lists(w.moisList), lists(w.semaineList), lists(w.jourList),
-                                                            lists(w.heureList), std::move(inputs)});
+                                                            lists(w.heureList), std::move(inputs)},
+                                           services_.region);
     read_ = std::make_unique<SettingsRead>(requests_, deviceClock_, *daylight_, *reader_, texts(), services_.cursor,
                                            ReadControls{*w.valeurNumeroSerieText,
                                                         *w.numeroSerieText,
@@ -127,28 +130,30 @@ void MainScreen::wireLogic()
                                                         *w.dateProgrammationText,
                                                         *w.txtCurrentTimeText,
                                                         *w.nomSortieCaption,
-                                                        *w.lireControl});
+                                                        *w.lireControl},
+                                           services_.region);
     polling_ = std::make_unique<LivePolling>(
         state_, *read_, services_.cursor, [this] { return modalOpen(); },
         PollingControls{*w.lireControl, *w.continuCheck, *w.timerEntreeTimer});
 
     transfer_ = std::make_unique<programming::ProgramTransfer>(
         requests_, [this](std::uint8_t flag) { mah(flag); }, *programs_, services_.prompter, texts(),
-        *w.listeLanguesList, [this] { w_->ecrire->setEnabled(true); });
+        *w.listeLanguesList, [this] { w_->ecrire->setEnabled(true); }, services_.region);
     std::vector<core::controls::Control*> attente;
     for (const auto& control : w.attente)
         attente.push_back(control.get());
     write_ = std::make_unique<SettingsWrite>(SettingsWrite::Links{requests_, *read_, *daylight_, *polling_, *transfer_,
                                                                   conditions_, [this](std::uint8_t flag) { mah(flag); },
-                                                                  services_.prompter, texts()},
+                                                                  services_.prompter, texts(), services_.region},
                                              WriteControls{*w.valeurManualActionText, *w.valeurNumeroSerieText,
                                                            *w.minBatText, textControls(w.ctnTextText),
                                                            *w.progressBar2Bar, *w.testTimer, std::move(attente)});
     maintenance_ = std::make_unique<Maintenance>(requests_, services_.prompter, texts(),
                                                  MaintenanceControls{*w.valeurSortieLogiqueList, *w.arretProgrammeCheck,
-                                                                     *w.valeurHorlogeText[2], *w.testTimer});
+                                                                     *w.valeurHorlogeText[2], *w.testTimer},
+                                                 services_.region);
     report_ = std::make_unique<ProductionReport>(services_.fileDialogs, services_.prompter, services_.clock, texts(),
-                                                 services_.store.folder().path());
+                                                 services_.store.folder().path(), services_.region);
 
     w.listeLanguesList->setOnSelect([this] { listeLanguesClick(); });
     w.arretProgrammeCheck->setOnClick([this] { maintenance_->arretProgrammeClick(); });
@@ -276,10 +281,11 @@ void MainScreen::remplitListeSorties()
 void MainScreen::listeLanguesClick()
 {
     const QString language = currentLanguage();
-    // Qt's own texts (message boxes, file and print dialogs) and the locale
-    // of dates and numbers follow the language.
+    // Qt's own texts (message boxes, file and print dialogs) and the day
+    // names of Madate follow the language; dates, times and numbers keep the
+    // user's regional formats.
     qtTranslations_.setLanguage(language);
-    w_->madate->setLocale(QLocale());
+    w_->madate->setLocale(qtTranslations_.locale());
     changeTextes(language, false);
     // The daylight-saving lists come again in the new language, with the
     // rules they showed chosen again: what was read from the device or
@@ -292,7 +298,7 @@ void MainScreen::listeLanguesClick()
 
 void MainScreen::bornageDelai()
 {
-    if (const auto borne = bornageDelaiManuel(w_->valeurManualActionText->text()))
+    if (const auto borne = bornageDelaiManuel(w_->valeurManualActionText->text(), services_.region.locale()))
         w_->valeurManualActionText->setText(*borne); // raises the guard again, which finds it valid
 }
 
@@ -370,7 +376,8 @@ void MainScreen::mnuPLCClick()
                                                       conditions_,
                                                       services_.fileDialogs,
                                                       *imprimante_,
-                                                      services_.clock};
+                                                      services_.clock,
+                                                      services_.region};
     programming::window::ouvreProgrammation(services, this, programmationRunner_);
 }
 

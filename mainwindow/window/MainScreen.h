@@ -18,6 +18,7 @@
 #include "core/services/Clock.h"
 #include "core/services/FileDialogs.h"
 #include "core/services/Prompter.h"
+#include "core/services/RegionalSettings.h"
 #include "core/services/Translator.h"
 #include "mainwindow/firmware/FirmwareLaunch.h"
 #include "mainwindow/firmware/OpenFileDialog.h"
@@ -70,6 +71,9 @@ struct MainScreenServices {
     core::WaitCursor& cursor;
     platform::Registry& registry; // where the system information tool is found
     QString programFolder;        // the running program's folder, which holds the firmware loader
+    // The user's regional formats: every date, time and number shown and
+    // every number typed. The language list decides the texts alone.
+    const services::RegionalSettings& region = services::systemRegionalSettings();
 };
 
 class MainScreen final : public QMainWindow, private core::DeviceControls {

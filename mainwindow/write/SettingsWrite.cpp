@@ -18,9 +18,9 @@ using services::MessageIcon;
 
 } // namespace
 
-LectureNumeroSerie numeroSerieDe(const QString& texte)
+LectureNumeroSerie numeroSerieDe(const QString& texte, const QLocale& region)
 {
-    const auto valeur = core::controls::typedNumber(texte);
+    const auto valeur = core::controls::typedNumber(texte, region);
     if (!valeur)
         return {NumeroSerieTexte::Invalide, 0};
     if (*valeur > static_cast<double>(std::numeric_limits<std::int32_t>::max()))
@@ -31,9 +31,9 @@ LectureNumeroSerie numeroSerieDe(const QString& texte)
     return {NumeroSerieTexte::Valide, static_cast<std::int32_t>(arrondi)};
 }
 
-std::optional<std::int32_t> seuilBatterieDe(const QString& texte)
+std::optional<std::int32_t> seuilBatterieDe(const QString& texte, const QLocale& region)
 {
-    const auto volts = core::controls::typedNumber(texte);
+    const auto volts = core::controls::typedNumber(texte, region);
     if (!volts)
         return std::nullopt;
     const double compte = std::nearbyint(*volts * ee::kBatteryCountsPerVolt);
@@ -42,7 +42,7 @@ std::optional<std::int32_t> seuilBatterieDe(const QString& texte)
     return static_cast<std::int32_t>(compte);
 }
 
-SettingsWrite::SettingsWrite(Links links, WriteControls controls) : l_(std::move(links)), c_(std::move(controls)) {}
+SettingsWrite::SettingsWrite(Links links, WriteControls controls) : l_(std::move(links)), c_(std::move(controls)) { }
 
 void SettingsWrite::ecrireClick()
 {
@@ -134,9 +134,10 @@ void SettingsWrite::signaleEchecs(const QStringList& echecs)
 
 bool SettingsWrite::ecritDelai()
 {
-    if (const auto borne = bornageDelaiManuel(c_.valeurManualAction.text()))
+    const QLocale region = l_.region.locale();
+    if (const auto borne = bornageDelaiManuel(c_.valeurManualAction.text(), region))
         c_.valeurManualAction.setText(*borne);
-    const auto delai = core::controls::typedNumber(c_.valeurManualAction.text());
+    const auto delai = core::controls::typedNumber(c_.valeurManualAction.text(), region);
     if (!delai)
         return false;
     const auto octets = core::motEnOctets(std::min<double>(*delai, kDelaiManuelMax));
@@ -176,7 +177,7 @@ void SettingsWrite::programmerClick()
     if (enAttente_ || state.busy())
         return;
     state.timeOut = false;
-    const LectureNumeroSerie numero = numeroSerieDe(c_.valeurNumeroSerie.text());
+    const LectureNumeroSerie numero = numeroSerieDe(c_.valeurNumeroSerie.text(), l_.region.locale());
     const core::BusyScope busy(state);
     switch (numero.etat) {
     case NumeroSerieTexte::Valide: {
@@ -203,7 +204,7 @@ void SettingsWrite::ecritSeuilBatterie()
         return;
     if (!verifieSaisie(c_.minBat))
         return;
-    const auto seuil = seuilBatterieDe(c_.minBat.text());
+    const auto seuil = seuilBatterieDe(c_.minBat.text(), l_.region.locale());
     if (!seuil) {
         erreurDeSaisie(c_.minBat); // a threshold that the device's word cannot hold
         return;
@@ -225,7 +226,7 @@ void SettingsWrite::razCtnClick()
 
 bool SettingsWrite::verifieSaisie(core::controls::TextControl& box)
 {
-    if (core::controls::typedNumber(box.text()))
+    if (core::controls::typedNumber(box.text(), l_.region.locale()))
         return true;
     erreurDeSaisie(box);
     return false;

@@ -19,6 +19,7 @@
 #include "core/controls/Controls.h"
 #include "core/requests/DeviceRequests.h"
 #include "core/services/Prompter.h"
+#include "core/services/RegionalSettings.h"
 #include "core/services/Translator.h"
 #include "mainwindow/daylight/DaylightSaving.h"
 #include "mainwindow/read/LivePolling.h"
@@ -57,19 +58,20 @@ inline constexpr int kIntervalleAttenteMs = 1000;
 
 // The serial number of a text as the device keeps it (signed 32 bits, the
 // nearest whole number, halves to the even one); nothing when the text is
-// not a number or the number does not fit.
+// not a number or the number does not fit. The texts of these fields are
+// read as the user types numbers, in the regional formats region.
 enum class NumeroSerieTexte { Valide, TropGrand, Invalide };
 struct LectureNumeroSerie {
     NumeroSerieTexte etat = NumeroSerieTexte::Invalide;
     std::int32_t valeur = 0;
 };
-[[nodiscard]] LectureNumeroSerie numeroSerieDe(const QString& texte);
+[[nodiscard]] LectureNumeroSerie numeroSerieDe(const QString& texte, const QLocale& region);
 
 // The battery threshold of a text in volts as the device keeps it: volts x
 // 105.76, the nearest whole number (halves to the even one), as the signed
 // 16-bit word that the read shows back; nothing when it is not a number or
 // does not fit.
-[[nodiscard]] std::optional<std::int32_t> seuilBatterieDe(const QString& texte);
+[[nodiscard]] std::optional<std::int32_t> seuilBatterieDe(const QString& texte, const QLocale& region);
 
 class SettingsWrite {
 public:
@@ -80,9 +82,11 @@ public:
         LivePolling& polling;
         programming::ProgramTransfer& transfer;
         const programming::Conditions& conditions; // the program the application holds
-        std::function<void(std::uint8_t)> mah;    // the window's clock setting
+        std::function<void(std::uint8_t)> mah;     // the window's clock setting
         services::Prompter& prompter;
         services::Texts texts;
+        // The user's formats, in which the fields' numbers are read.
+        const services::RegionalSettings& region = services::systemRegionalSettings();
     };
 
     SettingsWrite(Links links, WriteControls controls);

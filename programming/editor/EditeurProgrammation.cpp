@@ -24,7 +24,10 @@ const QString kNomProgramme = QStringLiteral("NomProgramme");
 constexpr core::controls::Rgb kRouge{250, 100, 100};
 
 // A number as the user types it: in the user's locale first.
-std::optional<double> nombre(const QString& text) { return core::controls::typedNumber(text); }
+std::optional<double> nombre(const QString& text, const QLocale& region)
+{
+    return core::controls::typedNumber(text, region);
+}
 
 bool inRange(int value, int min, int max) { return value >= min && value <= max; }
 
@@ -45,12 +48,15 @@ int entryOf(const core::config::ListControl& list, core::config::ItemData code)
     return -1;
 }
 
-std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
+std::filesystem::path fsPath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
 
 } // namespace
 
-EditeurProgrammation::EditeurProgrammation(const ProgrammationServices& services, const ControlesProgrammation& controles,
-                                           FenetreProgrammation fenetre)
+EditeurProgrammation::EditeurProgrammation(const ProgrammationServices& services,
+                                           const ControlesProgrammation& controles, FenetreProgrammation fenetre)
     : s_(services), c_(controles), fenetre_(std::move(fenetre))
 {
 }
@@ -182,7 +188,7 @@ void EditeurProgrammation::afficheCondition(bool enregistrer)
         position && *position >= 0 && *position < c_.listeValeurLogique.count())
         c_.listeValeurLogique.setSelectedIndex(*position);
 
-    const QString dateCourte = core::litFormatDateCourte();
+    const QString dateCourte = core::litFormatDateCourte(s_.region.locale());
     if (c.jour == JOUR_CYCLE) {
         c_.heureDebut.setDisplayFormat(dateCourte);
         // The start month and day at once: one at a time, 15 April set on
@@ -223,14 +229,14 @@ void EditeurProgrammation::enregistreCondition(int index)
 {
     if (chargementEnCours_)
         return;
-    const std::optional<double> delai = nombre(c_.valeurTemporisation.text());
+    const std::optional<double> delai = nombre(c_.valeurTemporisation.text(), s_.region.locale());
     if (!delai)
         return;
     const bool enPeriode = periode();
     std::optional<double> jours;
     if (enPeriode) {
         // A period the device cannot hold (one byte of days) is not taken.
-        jours = nombre(c_.valeurPeriode.text());
+        jours = nombre(c_.valeurPeriode.text(), s_.region.locale());
         if (!jours || *jours < 0 || *jours > 255)
             return;
     }
@@ -269,7 +275,8 @@ void EditeurProgrammation::enregistreCondition(int index)
         c_.valeurTemporisation.setText(QStringLiteral("0"));
     else if (*delai > 32000)
         c_.valeurTemporisation.setText(QStringLiteral("32000"));
-    const double clamped = std::clamp(nombre(c_.valeurTemporisation.text()).value_or(*delai), 0.0, 32000.0);
+    const double clamped
+        = std::clamp(nombre(c_.valeurTemporisation.text(), s_.region.locale()).value_or(*delai), 0.0, 32000.0);
     c->temporisation = static_cast<std::int16_t>(core::config::roundToInt32(clamped).value_or(0));
 
     const Conditions::Element stored = s_.conditions.add(*c, static_cast<std::int16_t>(index + 1));
@@ -280,7 +287,7 @@ void EditeurProgrammation::listeJoursClick()
 {
     const bool enPeriode = periode();
     if (enPeriode) {
-        const QString dateCourte = core::litFormatDateCourte();
+        const QString dateCourte = core::litFormatDateCourte(s_.region.locale());
         c_.labelHHMMSS0.setText(dateCourte);
         c_.labelHHMMSS0.setVisible(true);
         c_.labelHHMMSS1.setText(QStringLiteral("hh:mm"));
@@ -378,7 +385,7 @@ void EditeurProgrammation::valeurTemporisationChange() { controleValeur(c_.valeu
 
 bool EditeurProgrammation::controleValeur(core::controls::TextControl& box, std::int32_t min, std::int32_t max)
 {
-    const std::optional<double> value = nombre(box.text());
+    const std::optional<double> value = nombre(box.text(), s_.region.locale());
     if (value && *value >= min && *value <= max) {
         box.setBackground(core::controls::kWhite);
         c_.message.setText(QString());
@@ -387,8 +394,7 @@ bool EditeurProgrammation::controleValeur(core::controls::TextControl& box, std:
     }
     box.setBackground(kRouge);
     const QString text = value ? s_.texts(QStringLiteral("La saisie doit être comprise entre ")) + u' '
-                                     + QString::number(min) + u' ' + s_.texts(QStringLiteral(" et ")) + u' '
-                                     + QString::number(max)
+            + QString::number(min) + u' ' + s_.texts(QStringLiteral(" et ")) + u' ' + QString::number(max)
                                : s_.texts(QStringLiteral("La saisie n'est pas numérique"));
     c_.message.setText(text);
     box.setToolTip(text);
@@ -569,7 +575,8 @@ void EditeurProgrammation::detruireProgClick()
         refuseConfig(path);
         return;
     }
-    const QString question = s_.texts(QStringLiteral("Voulez Détruire le fichier ")) + u' ' + path + QStringLiteral(" ?");
+    const QString question
+        = s_.texts(QStringLiteral("Voulez Détruire le fichier ")) + u' ' + path + QStringLiteral(" ?");
     if (s_.prompter.message(question, QString(), services::MessageButtons::YesNo, services::MessageIcon::None)
         != services::MessageResult::Yes)
         return;
@@ -590,7 +597,7 @@ void EditeurProgrammation::imprimerProgClick() { imprimeProgramme(); }
 TextesImpression EditeurProgrammation::textesImpression()
 {
     TextesImpression t;
-    t.date = dateImpression(s_.clock.now().date());
+    t.date = dateImpression(s_.clock.now().date(), s_.region.locale());
     t.fichier = c_.nomFichier.text();
     t.motPage = s_.texts(QStringLiteral("Page"));
     t.titreDefauts = c_.framevaleursDefaut.text();
@@ -600,8 +607,8 @@ TextesImpression EditeurProgrammation::textesImpression()
         t.etats << s_.valeurSortieLogique.itemText(i);
     for (int i = 0; i < c_.listeSorties.count(); ++i) {
         t.sorties << c_.listeSorties.itemText(i);
-        const EtatDefautSortie etat =
-            etatDefautPremiereLangue(s_.programs, s_.listeLangues, static_cast<std::int16_t>(i));
+        const EtatDefautSortie etat
+            = etatDefautPremiereLangue(s_.programs, s_.listeLangues, static_cast<std::int16_t>(i));
         if (const auto state = etat.etat())
             t.etatsDefaut << (*state < t.etats.size() ? t.etats.at(*state) : QString());
         else if (etat.origine == EtatDefautSortie::Origine::ConfigNonChargee)

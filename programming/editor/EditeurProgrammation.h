@@ -26,6 +26,7 @@
 #include "core/services/Clock.h"
 #include "core/services/FileDialogs.h"
 #include "core/services/Prompter.h"
+#include "core/services/RegionalSettings.h"
 #include "core/services/Translator.h"
 #include "programming/editor/EditorControls.h"
 #include "programming/editor/EtatDefaut.h"
@@ -44,12 +45,12 @@ namespace vantrel::programming {
 // What the editor works with, from the main window. The main window owns
 // every object; the editor holds them for the time it is open.
 struct ProgrammationServices {
-    core::ConnectionState& connection;  // timeOut: the last exchange went unanswered
-    core::DeviceRequests& requests;     // the read of the device's default state (EEPROM 24)
-    core::config::ConfigStore& store;   // config.xml: its lists, NomProgramme, the program-file import
-    ProgramStore& programs;             // the CONDITIONS section and the default states
-    services::Prompter& prompter;       // message boxes
-    services::Texts texts;              // translations in the current language
+    core::ConnectionState& connection; // timeOut: the last exchange went unanswered
+    core::DeviceRequests& requests;    // the read of the device's default state (EEPROM 24)
+    core::config::ConfigStore& store;  // config.xml: its lists, NomProgramme, the program-file import
+    ProgramStore& programs;            // the CONDITIONS section and the default states
+    services::Prompter& prompter;      // message boxes
+    services::Texts texts;             // translations in the current language
     // The main window's language list: its FIRST entry is the language
     // under which default states are kept.
     const core::config::ListControl& listeLangues;
@@ -63,6 +64,9 @@ struct ProgrammationServices {
     services::FileDialogs& fileDialogs; // open and save dialogs of the program files
     Imprimante& imprimante;             // the print dialog and the printer
     services::Clock& clock;             // today's date and time
+    // The user's formats: the date pattern of the start-date picker, the
+    // printout's date separator, the numbers typed into the boxes.
+    const services::RegionalSettings& region = services::systemRegionalSettings();
 };
 
 // The window's controls, as the logic drives them.
@@ -71,7 +75,7 @@ struct ControlesProgrammation {
     core::config::ListControl& listeSorties; // hidden
     core::config::ListControl& listeJours;
     core::config::ListControl& listeValeurLogique;
-    core::config::ListControl& valeurLogiqueDefaut; // element 0
+    core::config::ListControl& valeurLogiqueDefaut;       // element 0
     core::controls::Control& valeurLogiqueDefautControle; // the same combo box, shown and enabled
     OptionControl& sorties;                               // element 0
     core::controls::TextControl& frameSortie;             // captions
@@ -91,9 +95,9 @@ struct ControlesProgrammation {
 
 // What only the window itself can do.
 struct FenetreProgrammation {
-    std::function<void(const QString&)> titre;         // sets the window caption
-    std::function<void(const QString&)> changeTextes;  // translates the captions into a language
-    std::function<void()> ferme;                       // closes the window
+    std::function<void(const QString&)> titre;        // sets the window caption
+    std::function<void(const QString&)> changeTextes; // translates the captions into a language
+    std::function<void()> ferme;                      // closes the window
 };
 
 class EditeurProgrammation {

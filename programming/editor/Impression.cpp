@@ -60,13 +60,14 @@ Impression composeImpression(const Conditions& program, const TextesImpression& 
         ++k;
         bloc.lignes.push_back({textes.titreCondition + u' ' + QString::number(k), std::nullopt});
         bloc.lignes.push_back({c.commentaire, std::nullopt});
-        bloc.lignes.push_back({at(textes.sorties, c.sortie) + QStringLiteral(" = "), stateText(textes.etats, c.valeur)});
+        bloc.lignes.push_back(
+            {at(textes.sorties, c.sortie) + QStringLiteral(" = "), stateText(textes.etats, c.valeur)});
         if (c.jour != JOUR_AUCUN) {
             QString time = dayText(textes, c.jour) + QStringLiteral(" = ") + QString::number(c.heure) + u':'
-                           + QString::number(c.minute) + u':' + QString::number(c.seconde);
+                + QString::number(c.minute) + u':' + QString::number(c.seconde);
             if (c.jour == JOUR_PLAGE)
                 time += QStringLiteral(" / ") + QString::number(c.plageFinHeure) + u':'
-                        + QString::number(c.plageFinMinute) + u':' + QString::number(c.plageFinSeconde);
+                    + QString::number(c.plageFinMinute) + u':' + QString::number(c.plageFinSeconde);
             bloc.lignes.push_back({textes.titreJour, time});
         }
         impression.blocs.push_back(std::move(bloc));
@@ -74,9 +75,9 @@ Impression composeImpression(const Conditions& program, const TextesImpression& 
     return impression;
 }
 
-QString dateImpression(const QDate& today, const QLocale& locale)
+QString dateImpression(const QDate& today, const QLocale& region)
 {
-    const QString pattern = locale.dateFormat(QLocale::ShortFormat);
+    const QString pattern = region.dateFormat(QLocale::ShortFormat);
     QChar separator = u'/';
     bool inField = false;
     for (const QChar c : pattern) {
@@ -89,7 +90,7 @@ QString dateImpression(const QDate& today, const QLocale& locale)
     }
     const QString sep(separator);
     return today.toString(QStringLiteral("dd")) + sep + today.toString(QStringLiteral("MM")) + sep
-           + today.toString(QStringLiteral("yyyy"));
+        + today.toString(QStringLiteral("yyyy"));
 }
 
 std::vector<PageImprimee> miseEnPage(const Impression& impression, const MesuresPage& mesures)
@@ -112,9 +113,8 @@ std::vector<PageImprimee> miseEnPage(const Impression& impression, const Mesures
     };
     // The lines that line takes: its second part goes on the next line
     // when the start already reaches the column.
-    const auto heightOf = [&](const LigneImpression& l) {
-        return (l.suite && width(l.debut) >= mesures.colonne) ? 2 * ligne : ligne;
-    };
+    const auto heightOf
+        = [&](const LigneImpression& l) { return (l.suite && width(l.debut) >= mesures.colonne) ? 2 * ligne : ligne; };
     const auto place = [&](const LigneImpression& l) {
         if (y > top && y + heightOf(l) > mesures.hauteurPage)
             newPage();

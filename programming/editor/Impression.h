@@ -56,12 +56,12 @@ struct TextesImpression {
     QString date;
     QString fichier;
     QString motPage;
-    QString titreDefauts;   // caption of the frame of the default states
-    QString titreCondition; // caption of the condition frame
-    QString titreJour;      // caption of the day heading
-    QStringList sorties;    // the outputs list, by position
-    QStringList etatsDefaut; // per output, the text of its default state
-    QStringList etats;      // the state list: position 0 Close, 1 Open
+    QString titreDefauts;                                          // caption of the frame of the default states
+    QString titreCondition;                                        // caption of the condition frame
+    QString titreJour;                                             // caption of the day heading
+    QStringList sorties;                                           // the outputs list, by position
+    QStringList etatsDefaut;                                       // per output, the text of its default state
+    QStringList etats;                                             // the state list: position 0 Close, 1 Open
     std::vector<std::pair<core::config::ItemData, QString>> jours; // the day list: code, text
 };
 
@@ -72,15 +72,16 @@ struct TextesImpression {
 // in the place of the seconds).
 [[nodiscard]] Impression composeImpression(const Conditions& program, const TextesImpression& textes);
 
-// today written dd MM yyyy with the date separator of locale (the first
-// character between the fields of its short date): 05/03/2014, 05.03.2014.
-[[nodiscard]] QString dateImpression(const QDate& today, const QLocale& locale = QLocale());
+// today written dd MM yyyy with the date separator of the user's regional
+// formats, region (the first character between the fields of its short
+// date): 05/03/2014, 05.03.2014.
+[[nodiscard]] QString dateImpression(const QDate& today, const QLocale& region);
 
 // The measures of a printer's page, in its own units.
 struct MesuresPage {
-    double hauteurLigne = 1; // the height of a line of text
-    double hauteurPage = 60; // the height that can be printed on
-    double colonne = 31;     // the distance from the margin of column 32
+    double hauteurLigne = 1;                       // the height of a line of text
+    double hauteurPage = 60;                       // the height that can be printed on
+    double colonne = 31;                           // the distance from the margin of column 32
     std::function<double(const QString&)> largeur; // the width of a text
 };
 

@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
-#include <QLocale>
 #include <QProcess>
 
 #include <cstdio>
@@ -89,8 +88,6 @@ int main(int argc, char* argv[])
     demo::EditorSession session(demoProgram());
     bool ok = true;
     for (const auto& [index, suffix] : {std::pair{0, QStringLiteral("en")}, std::pair{1, QStringLiteral("fr")}}) {
-        QLocale::setDefault(index == 0 ? QLocale(QLocale::English, QLocale::UnitedKingdom)
-                                       : QLocale(QLocale::French, QLocale::France));
         session.chooseLanguage(index);
         const QString pdf = out.filePath(QStringLiteral("printout-%1.pdf").arg(suffix));
         window::QtImprimante imprimante(nullptr, window::QtImprimante::pdf(pdf));

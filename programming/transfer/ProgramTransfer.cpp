@@ -36,7 +36,7 @@ RefusEnvoi refusValeur(int condition, const QString& nom, const QString& member,
 // not fit.
 class ConditionEncoder {
 public:
-    ConditionEncoder(const Condition& c, int position) : c_(c), position_(position) {}
+    ConditionEncoder(const Condition& c, int position) : c_(c), position_(position) { }
 
     // A member that goes into one request byte unchanged.
     int byte(std::int16_t value, const char* member)
@@ -157,9 +157,10 @@ std::variant<std::vector<core::TrameRequete>, RefusEnvoi> programRequests(const 
 
 ProgramTransfer::ProgramTransfer(core::DeviceRequests& requests, ClockRequest mah, ProgramStore& store,
                                  services::Prompter& prompter, services::Texts texts,
-                                 const core::config::ListControl& listeLangues, std::function<void()> activeEcrire)
+                                 const core::config::ListControl& listeLangues, std::function<void()> activeEcrire,
+                                 const services::RegionalSettings& region)
     : requests_(requests), mah_(std::move(mah)), store_(store), prompter_(prompter), texts_(std::move(texts)),
-      listeLangues_(listeLangues), activeEcrire_(std::move(activeEcrire))
+      listeLangues_(listeLangues), activeEcrire_(std::move(activeEcrire)), region_(region)
 {
 }
 
@@ -171,7 +172,7 @@ bool ProgramTransfer::lastExchangeFailed() const
 
 void ProgramTransfer::showRefusal(const RefusEnvoi& refusal)
 {
-    QLocale locale;
+    QLocale locale = region_.locale();
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     const QString value = refusal.valueText.isEmpty() ? locale.toString(refusal.value, 'g', 15) : refusal.valueText;
     QString text;
@@ -199,11 +200,11 @@ ResultatEnvoi ProgramTransfer::envoiConditions(const Conditions& program)
     // whatever the current one.
     const EtatDefautSortie etat = etatDefautPremiereLangue(store_, listeLangues_, 0);
     if (etat.origine == EtatDefautSortie::Origine::ConfigNonChargee) {
-        prompter_.message(
-            texts_(QStringLiteral("The program cannot be sent: the default state of the output could not be read from "
-                                  "config.xml."))
-                + u' ' + texts_(QStringLiteral("Nothing was sent to the device.")),
-            QString(), services::MessageButtons::Ok, services::MessageIcon::Exclamation);
+        prompter_.message(texts_(QStringLiteral(
+                              "The program cannot be sent: the default state of the output could not be read from "
+                              "config.xml."))
+                              + u' ' + texts_(QStringLiteral("Nothing was sent to the device.")),
+                          QString(), services::MessageButtons::Ok, services::MessageIcon::Exclamation);
         activeEcrire_();
         return ResultatEnvoi::Refuse;
     }

@@ -29,6 +29,7 @@
 #include "core/protocol/EepromMap.h"
 #include "core/requests/DeviceRequests.h"
 #include "core/services/Prompter.h"
+#include "core/services/RegionalSettings.h"
 #include "core/services/Translator.h"
 #include "programming/model/Conditions.h"
 #include "programming/storage/ProgramStore.h"
@@ -52,12 +53,12 @@ static_assert((protocol::kTailleZoneProgramme - 1) / protocol::longueurEnregistr
 // area holds (all of them when the program fits).
 [[nodiscard]] int conditionsQuiTiennent(const Conditions& program);
 
-enum class [[nodiscard]] ResultatEnvoi {
-    Envoye,         // every request was answered
-    Annule,         // the user cancelled; nothing was sent
-    NonConnecte,    // the last exchange had failed already; nothing was sent
-    Refuse,         // the program cannot be encoded; nothing was sent
-    EchecExchange,  // an exchange failed; the device holds part of the program
+enum class [[nodiscard]] ResultatEnvoi{
+    Envoye,        // every request was answered
+    Annule,        // the user cancelled; nothing was sent
+    NonConnecte,   // the last exchange had failed already; nothing was sent
+    Refuse,        // the program cannot be encoded; nothing was sent
+    EchecExchange, // an exchange failed; the device holds part of the program
 };
 
 // True only when the whole program reached the device.
@@ -76,7 +77,7 @@ struct RefusEnvoi {
     QString nom;
     QString member; // the member whose value does not fit, as the editor names it
     double value = 0;
-    QString rule;   // what the value must be
+    QString rule;      // what the value must be
     QString valueText; // the value as stored, when it is no number (shown instead of value)
     std::optional<TropLong> tropLong; // set when the program does not fit; the fields above are then unset
 };
@@ -85,7 +86,7 @@ struct RefusEnvoi {
 // are sent, or why the program cannot be sent. defaultState is the
 // output's default state.
 [[nodiscard]] std::variant<std::vector<core::TrameRequete>, RefusEnvoi> programRequests(const Conditions& program,
-                                                                                      int defaultState);
+                                                                                        int defaultState);
 
 // The clock request that opens a transfer: the device clock set from the
 // PC clock (MAH) with the programming flag it is given (255 here). The main
@@ -98,9 +99,11 @@ public:
     // listeLangues: the main window's language list, whose first entry is
     // the language under which the default state is kept. activeEcrire:
     // enables the main window's write button (after a cancel or a refusal).
-    ProgramTransfer(core::DeviceRequests& requests, ClockRequest mah, ProgramStore& store,
-                    services::Prompter& prompter, services::Texts texts,
-                    const core::config::ListControl& listeLangues, std::function<void()> activeEcrire);
+    // A refusal names the value in the user's regional formats, region.
+    ProgramTransfer(core::DeviceRequests& requests, ClockRequest mah, ProgramStore& store, services::Prompter& prompter,
+                    services::Texts texts, const core::config::ListControl& listeLangues,
+                    std::function<void()> activeEcrire,
+                    const services::RegionalSettings& region = services::systemRegionalSettings());
 
     // Asks for confirmation, then sends program. Holds the link busy for
     // the whole sequence.
@@ -117,6 +120,7 @@ private:
     services::Texts texts_;
     const core::config::ListControl& listeLangues_;
     std::function<void()> activeEcrire_;
+    const services::RegionalSettings& region_;
 };
 
 } // namespace vantrel::programming

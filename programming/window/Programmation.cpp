@@ -56,6 +56,9 @@ Programmation::Programmation(const ProgrammationServices& services, QWidget* par
     setObjectName(QStringLiteral("Programmation"));
     setWindowTitle(QStringLiteral("Programmation des sorties"));
     setModal(true);
+    // The date pickers and their calendar write dates in the user's regional
+    // formats, as the patterns they are given are.
+    setLocale(services_.region.locale());
     buildControls();
 
     using mainwindow::ComboBoxListControl;
@@ -103,8 +106,7 @@ Programmation::Programmation(const ProgrammationServices& services, QWidget* par
                                            *messageControl_,
                                            *nomFichierControl_};
     FenetreProgrammation fenetre{[this](const QString& title) { setWindowTitle(title); },
-                                 [this](const QString& language) { changeTextes(language); },
-                                 [this] { accept(); }};
+                                 [this](const QString& language) { changeTextes(language); }, [this] { accept(); }};
     editeur_ = std::make_unique<EditeurProgrammation>(services_, controles, std::move(fenetre));
 
     EditeurProgrammation& e = *editeur_;

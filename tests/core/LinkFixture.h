@@ -1,9 +1,10 @@
 #pragma once
 
 // A link over the scripted USB library, on virtual time, with scripted
-// message boxes.
+// message boxes, for a user whose regional formats are the British ones.
 
 #include "core/link/MultiUsb.h"
+#include "core/services/RegionalSettings.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/ScriptedUsb.h"
 #include "tests/support/VirtualClock.h"
@@ -16,19 +17,12 @@ namespace vantrel::test {
 
 class LinkFixture : public ::testing::Test {
 protected:
-    LinkFixture() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
-    ~LinkFixture() override { QLocale::setDefault(savedLocale_); }
-
-private:
-    QLocale savedLocale_;
-
-protected:
-
+    services::FixedRegionalSettings region{QLocale(QLocale::English, QLocale::UnitedKingdom)};
     ScriptedUsb usb;
     core::ConnectionState state;
     VirtualClock clock;
     ScriptedPrompter prompter;
-    core::MultiUsb link{usb, state, clock, prompter};
+    core::MultiUsb link{usb, state, clock, prompter, region};
 };
 
 // A request of the given leading values, the rest 0.

@@ -1,5 +1,6 @@
 // Device time: the leap-year shift both ways, checked against the civil
-// calendar; the range of the 32-bit count; the texts of the user's locale.
+// calendar; the range of the 32-bit count; the texts of the user's regional
+// formats, which the process's default locale does not change.
 
 #include "core/dates/GestionDate.h"
 
@@ -28,9 +29,13 @@ std::int32_t encode(const QDateTime& t)
     return result.seconds;
 }
 
+const QLocale kUk(QLocale::English, QLocale::UnitedKingdom); // dd/MM/yyyy
+
 class DatesTest : public ::testing::Test {
 protected:
-    DatesTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); } // dd/MM/yyyy
+    // A default locale of another date order, as an English window had
+    // before the formats followed the region: the texts must not take it.
+    DatesTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     ~DatesTest() override { QLocale::setDefault(saved_); }
 
 private:
@@ -63,7 +68,7 @@ TEST_F(DatesTest, WorkedValuesBothWays)
         SCOPED_TRACE(c.shown);
         const std::int32_t seconds = encode(c.reading);
         EXPECT_EQ(seconds, plainCount(c.countedAs));
-        EXPECT_EQ(secondesEnDate(seconds), QString::fromLatin1(c.shown));
+        EXPECT_EQ(secondesEnDate(seconds, kUk), QString::fromLatin1(c.shown));
     }
     EXPECT_EQ(encode(at(2038, 1, 19, 3, 14, 7)), std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(encode(at(1901, 12, 13, 20, 45, 52)), std::numeric_limits<std::int32_t>::min());
@@ -87,7 +92,7 @@ TEST_F(DatesTest, EveryDayComesBackExceptTheLastOfALeapYear)
         const bool shifted = leap && d.dayOfYear() >= 60;
         ASSERT_EQ(seconds, plainCount(reading) + (shifted ? 86400 : 0)) << d.toString(Qt::ISODate).toStdString();
         const QDateTime expected = leap && d.month() == 12 && d.day() == 31 ? reading.addDays(1) : reading;
-        ASSERT_EQ(secondesEnDate(seconds), expected.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")))
+        ASSERT_EQ(secondesEnDate(seconds, kUk), expected.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")))
             << d.toString(Qt::ISODate).toStdString();
     }
 }
@@ -125,11 +130,11 @@ TEST_F(DatesTest, TimeOfDayFromTheDateOrFromTheSecondArgument)
 
 TEST_F(DatesTest, ErasedDateShowsTheStartOfDeviceTime)
 {
-    EXPECT_EQ(secondesEnDate(-1), QStringLiteral("01/01/1970 00:00:00"));
-    EXPECT_EQ(secondesEnDate(-86400), QStringLiteral("31/12/1969 00:00:00"));
-    EXPECT_EQ(secondesEnDate(-3600), QStringLiteral("31/12/1969 23:00:00"));
-    EXPECT_EQ(secondesEnDate(59.9), QStringLiteral("01/01/1970 00:00:59"));
-    EXPECT_EQ(secondesEnDate(std::numeric_limits<double>::quiet_NaN()), QString());
+    EXPECT_EQ(secondesEnDate(-1, kUk), QStringLiteral("01/01/1970 00:00:00"));
+    EXPECT_EQ(secondesEnDate(-86400, kUk), QStringLiteral("31/12/1969 00:00:00"));
+    EXPECT_EQ(secondesEnDate(-3600, kUk), QStringLiteral("31/12/1969 23:00:00"));
+    EXPECT_EQ(secondesEnDate(59.9, kUk), QStringLiteral("01/01/1970 00:00:59"));
+    EXPECT_EQ(secondesEnDate(std::numeric_limits<double>::quiet_NaN(), kUk), QString());
 }
 
 TEST_F(DatesTest, TimeTextForcesTheTwentyFourHourClock)
@@ -146,21 +151,20 @@ TEST_F(DatesTest, TimeTextForcesTheTwentyFourHourClock)
         {QLocale::c(), "13:04:05"},
     };
     for (const auto& c : cases) {
-        QLocale::setDefault(c.locale);
-        EXPECT_EQ(formateHeure(13, 4, 5), QString::fromUtf8(c.text)) << c.locale.name().toStdString();
-        EXPECT_EQ(formateHeure(0, -1, 59), QString());
-        EXPECT_EQ(formateHeure(24, 0, 0), QString());
-        EXPECT_EQ(formateHeure(1, 60, 0), QString());
+        EXPECT_EQ(formateHeure(13, 4, 5, c.locale), QString::fromUtf8(c.text)) << c.locale.name().toStdString();
+        EXPECT_EQ(formateHeure(0, -1, 59, c.locale), QString());
+        EXPECT_EQ(formateHeure(24, 0, 0, c.locale), QString());
+        EXPECT_EQ(formateHeure(1, 60, 0, c.locale), QString());
     }
 }
 
 TEST_F(DatesTest, EveryLocaleShowsTheTimeOfDayOfTheDeviceTime)
 {
     const std::int32_t seconds = encode(at(2013, 12, 24, 13, 4, 5));
-    for (const QLocale& locale : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
-        QLocale::setDefault(locale);
+    for (const QLocale& locale :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
         const QString time = locale.toString(QTime(13, 4, 5), QStringLiteral("HH:mm:ss"));
-        EXPECT_TRUE(secondesEnDate(seconds).endsWith(u' ' + time)) << locale.name().toStdString();
+        EXPECT_TRUE(secondesEnDate(seconds, locale).endsWith(u' ' + time)) << locale.name().toStdString();
     }
 }
 
@@ -177,14 +181,14 @@ TEST_F(DatesTest, ShortDatePatternOfTheLocale)
         {QLocale(QLocale::French, QLocale::France), "dd/MM/yyyy", "29/02/2012 13:04:05", "15/01/2024 09:00:05"},
         {QLocale(QLocale::German, QLocale::Germany), "dd.MM.yy", "29.02.12 13:04:05", "15.01.24 09:00:05"},
         {QLocale(QLocale::English, QLocale::UnitedStates), "M/d/yy", "2/29/12 13:04:05", "1/15/24 9:00:05 AM"},
+        {QLocale::c(), "d MMM yyyy", "29 Feb 2012 13:04:05", "15 Jan 2024 09:00:05"},
     };
     const std::int32_t leapDay = encode(at(2012, 2, 29, 13, 4, 5));
     for (const auto& c : cases) {
-        QLocale::setDefault(c.locale);
         SCOPED_TRACE(c.locale.name().toStdString());
-        EXPECT_EQ(litFormatDateCourte(), QString::fromLatin1(c.pattern));
-        EXPECT_EQ(secondesEnDate(leapDay), QString::fromLatin1(c.leapDay));
-        EXPECT_EQ(texteDateHeure(at(2024, 1, 15, 9, 0, 5)).toUtf8().toStdString(), c.title);
+        EXPECT_EQ(litFormatDateCourte(c.locale), QString::fromLatin1(c.pattern));
+        EXPECT_EQ(secondesEnDate(leapDay, c.locale), QString::fromLatin1(c.leapDay));
+        EXPECT_EQ(texteDateHeure(at(2024, 1, 15, 9, 0, 5), c.locale).toUtf8().toStdString(), c.title);
     }
 }
 

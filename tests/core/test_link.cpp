@@ -28,7 +28,7 @@ TEST(LinkBytes, CrcAsTheProgramReportsIt)
     const Bytes version{0xF0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x5B, 0xF1};
     EXPECT_EQ(core::calculeCRC(version, 14), -3749);
     EXPECT_EQ(core::calculeCRC(version, 16), 0);
-    EXPECT_EQ(core::calculeCRC(version, 0), -1); // 0xFFFF
+    EXPECT_EQ(core::calculeCRC(version, 0), -1);     // 0xFFFF
     EXPECT_EQ(core::calculeCRC(digits, 100), 19255); // never past the buffer
 }
 
@@ -40,9 +40,9 @@ TEST(LinkBytes, ByteSplitRoundsHalvesToEvenAndWrapsToSixteenBits)
         int low;
     };
     const Case cases[] = {
-        {-1, 255, 255},   {-256, 255, 0}, {300, 1, 44},     {65535, 255, 255}, {-32768, 128, 0},
-        {2.5, 0, 2},      {3.5, 0, 4},    {255.5, 1, 0},    {-0.5, 0, 0},      {-1.5, 255, 254},
-        {65536, 0, 0},    {0, 0, 0},      {-3749, 241, 91},
+        {-1, 255, 255}, {-256, 255, 0}, {300, 1, 44},     {65535, 255, 255}, {-32768, 128, 0},
+        {2.5, 0, 2},    {3.5, 0, 4},    {255.5, 1, 0},    {-0.5, 0, 0},      {-1.5, 255, 254},
+        {65536, 0, 0},  {0, 0, 0},      {-3749, 241, 91},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(core::octetFort(c.value), c.high) << c.value;
@@ -114,22 +114,59 @@ TEST_F(LinkTest, RetryMatrix)
     const QString absentCrc = QStringLiteral("Vantrel Absent (CRC error)");
     const std::vector<Case> cases = {
         {"good at once", {Answer::Good}, true, true, false, false, {}, 1},
-        {"three silences", {Answer::Silence, Answer::Silence, Answer::Silence}, true, false, true, false,
-         {absentTimeOut}, 3},
+        {"three silences",
+         {Answer::Silence, Answer::Silence, Answer::Silence},
+         true,
+         false,
+         true,
+         false,
+         {absentTimeOut},
+         3},
         {"three bad CRCs", {Answer::BadCrc, Answer::BadCrc, Answer::BadCrc}, true, false, false, true, {absentCrc}, 3},
         {"fail, fail, good", {Answer::Silence, Answer::BadCrc, Answer::Good}, true, true, false, false, {}, 3},
         {"show False", {Answer::Silence, Answer::Silence, Answer::Silence}, false, false, true, false, {}, 3},
         {"show False, bad CRCs", {Answer::BadCrc, Answer::BadCrc, Answer::BadCrc}, false, false, false, true, {}, 3},
-        {"three short replies", {Answer::Short, Answer::Short, Answer::Short}, true, false, false, true, {absentCrc}, 3},
+        {"three short replies",
+         {Answer::Short, Answer::Short, Answer::Short},
+         true,
+         false,
+         false,
+         true,
+         {absentCrc},
+         3},
         {"short reply whose zero padding passes the CRC",
-         {Answer::CrcPassingShort, Answer::CrcPassingShort, Answer::CrcPassingShort}, true, false, false, true,
-         {absentCrc}, 3},
+         {Answer::CrcPassingShort, Answer::CrcPassingShort, Answer::CrcPassingShort},
+         true,
+         false,
+         false,
+         true,
+         {absentCrc},
+         3},
         {"short, then good", {Answer::Short, Answer::Good}, true, true, false, false, {}, 2},
-        {"bad CRC last: the last attempt names the failure", {Answer::Silence, Answer::Silence, Answer::BadCrc}, true,
-         false, false, true, {absentCrc}, 3},
-        {"silence last", {Answer::BadCrc, Answer::BadCrc, Answer::Silence}, true, false, true, false, {absentTimeOut}, 3},
-        {"every write fails", {Answer::FailedWrites, Answer::FailedWrites, Answer::FailedWrites}, true, false, true,
-         false, {absentTimeOut}, 3},
+        {"bad CRC last: the last attempt names the failure",
+         {Answer::Silence, Answer::Silence, Answer::BadCrc},
+         true,
+         false,
+         false,
+         true,
+         {absentCrc},
+         3},
+        {"silence last",
+         {Answer::BadCrc, Answer::BadCrc, Answer::Silence},
+         true,
+         false,
+         true,
+         false,
+         {absentTimeOut},
+         3},
+        {"every write fails",
+         {Answer::FailedWrites, Answer::FailedWrites, Answer::FailedWrites},
+         true,
+         false,
+         true,
+         false,
+         {absentTimeOut},
+         3},
     };
     const Bytes payload{0x00, 2, 12, 71, 0, 1, 124, 1, 3}; // a version reply, n = 9
     const Bytes good = withCrc(payload);
@@ -143,26 +180,16 @@ TEST_F(LinkTest, RetryMatrix)
         boxes.answerUnscripted(services::MessageResult::Ok);
         for (Answer a : c.answers) {
             switch (a) {
-            case Answer::Good:
-                device.queueRawReply(good);
-                break;
-            case Answer::Silence:
-                device.queueSilence();
-                break;
-            case Answer::BadCrc:
-                device.queueBadCrc(payload);
-                break;
-            case Answer::Short:
-                device.queueRawReply(Bytes(good.begin(), good.end() - 1));
-                break;
+            case Answer::Good: device.queueRawReply(good); break;
+            case Answer::Silence: device.queueSilence(); break;
+            case Answer::BadCrc: device.queueBadCrc(payload); break;
+            case Answer::Short: device.queueRawReply(Bytes(good.begin(), good.end() - 1)); break;
             case Answer::CrcPassingShort:
                 // Seven payload bytes and their CRC: with two zero bytes added
                 // the CRC over eleven bytes is still 0.
                 device.queueRawReply(withCrc(Bytes(payload.begin(), payload.begin() + 7)));
                 break;
-            case Answer::FailedWrites:
-                device.failNextWrites(core::MultiUsb::kWriteAttempts);
-                break;
+            case Answer::FailedWrites: device.failNextWrites(core::MultiUsb::kWriteAttempts); break;
             }
         }
         flags.timeOut = true; // left over from an earlier failure: every attempt clears it
@@ -188,7 +215,7 @@ TEST_F(LinkTest, FailureBoxCarriesTheDateAndTimeAndTheTitle)
     EXPECT_FALSE(exchange(trame({protocol::CMD_VERSION}), 9));
     ASSERT_EQ(prompter.count(), 1U);
     const auto& box = prompter.shown()[0];
-    EXPECT_EQ(box.title, core::texteDateHeure(clock.now()) + u' ');
+    EXPECT_EQ(box.title, core::texteDateHeure(clock.now(), region.locale()) + u' ');
     EXPECT_TRUE(box.title.startsWith(QStringLiteral("15/01/2024 09:00:")));
     EXPECT_EQ(box.buttons, services::MessageButtons::Ok);
     EXPECT_EQ(box.icon, services::MessageIcon::None);
@@ -204,9 +231,9 @@ TEST_F(LinkTest, EachAttemptOpensTwiceWritesReadsAndCloses)
 {
     usb.queueReply(Bytes(2, 0x2A));
     ASSERT_TRUE(exchange(trame({protocol::CMD_LIT_VALEUR, 2}), 2));
-    EXPECT_THAT(usb.events(), ElementsAre("open 1 -> 1", "open 1 -> 2",
-                                          "write 1 FC 02 00 00 00 00 00 00 00 00 00 00 00 00 50 BF",
-                                          "read 2 4 -> 4", "cancel 2", "close 2", "close 1"));
+    EXPECT_THAT(usb.events(),
+                ElementsAre("open 1 -> 1", "open 1 -> 2", "write 1 FC 02 00 00 00 00 00 00 00 00 00 00 00 00 50 BF",
+                            "read 2 4 -> 4", "cancel 2", "close 2", "close 1"));
     EXPECT_THAT(clock.sleeps(), ElementsAre(10ms, 10ms)); // before the write, before the read
     EXPECT_THAT(usb.readTimeouts(), ElementsAre(core::MultiUsb::kDefaultReadTimeout));
     EXPECT_EQ(link.handleEcriture(), 0);
@@ -301,7 +328,7 @@ TEST_F(LinkTest, DeviceThatMayNotBeOpenedIsReportedOnceWithItsFix)
     translator.add(QStringLiteral("Français"), QString::fromLatin1(core::MultiUsb::kAccessDenied),
                    QStringLiteral("Accès refusé."));
     QString language = QStringLiteral("English");
-    core::MultiUsb multi(denying, state, clock, prompter);
+    core::MultiUsb multi(denying, state, clock, prompter, region);
     multi.setTexts(services::Texts(translator, [&] { return language; }));
     devices.setResponder([](std::int32_t, const Bytes&) { return withCrc(Bytes(2, 0)); });
     const auto ask = [&](std::int32_t id, bool show = true) {
@@ -323,7 +350,7 @@ TEST_F(LinkTest, DeviceThatMayNotBeOpenedIsReportedOnceWithItsFix)
     EXPECT_EQ(prompter.count(), 1U);
     EXPECT_EQ(denying.refusals(), 4 * 2 * core::MultiUsb::kAttempts);
     EXPECT_EQ(devices.count("write"), 0);
-    EXPECT_TRUE(prompter.shown()[0].title.startsWith(core::texteDateHeure(clock.now()).left(10)));
+    EXPECT_TRUE(prompter.shown()[0].title.startsWith(core::texteDateHeure(clock.now(), region.locale()).left(10)));
 
     // Another device is told apart, and answers.
     prompter.expect(QStringLiteral("access denied"));
@@ -394,7 +421,7 @@ TEST_F(LinkTest, RawSendAndReadOfTheOldVersionRequest)
 TEST_F(LinkTest, BusyDuringTheExchangeAndItsMessageBox)
 {
     struct BusyPrompter final : services::Prompter {
-        explicit BusyPrompter(core::ConnectionState& s) : state(s) {}
+        explicit BusyPrompter(core::ConnectionState& s) : state(s) { }
         services::MessageResult message(const QString&, const QString&, services::MessageButtons,
                                         services::MessageIcon) override
         {

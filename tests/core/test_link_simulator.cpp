@@ -40,8 +40,10 @@ protected:
         ASSERT_TRUE(simulator) << error;
         usb = std::make_unique<sim::InProcessUsb>(*simulator);
         link = std::make_unique<core::MultiUsb>(*usb, state, clock, prompter);
-        requests = std::make_unique<core::DeviceRequests>(
-            *link, services::Texts(translator, [] { return QStringLiteral("English"); }), clock);
+        requests = std::make_unique<core::DeviceRequests>(*link,
+                                                          services::Texts(translator,
+                                                                          [] { return QStringLiteral("English"); }),
+                                                          clock);
         // The program's waits let the device's time pass too.
         clock.setOnAdvance([this](std::chrono::milliseconds d) { simTime.advance(d); });
     }
@@ -72,8 +74,9 @@ TEST_F(LinkSimulatorTest, FramesAsTheDeviceSeesThem)
     core::TrameRequete version{};
     version[0] = protocol::CMD_VERSION;
     ASSERT_TRUE(requests->echange(version, reply));
-    EXPECT_THAT(takeTrace(), ElementsAre("> 1 F0 00 00 00 00 00 00 00 00 00 00 00 00 00 5B F1",
-                                         "< 1 F0 02 0C 47 00 01 7C 01 03 " + hexText(Bytes(reply.end() - 2, reply.end()))));
+    EXPECT_THAT(takeTrace(),
+                ElementsAre("> 1 F0 00 00 00 00 00 00 00 00 00 00 00 00 00 5B F1",
+                            "< 1 F0 02 0C 47 00 01 7C 01 03 " + hexText(Bytes(reply.end() - 2, reply.end()))));
     EXPECT_THAT(reply, ElementsAre(0xF0, 2, 12, 71, 0, 1, 124, 1, 3, reply[9], reply[10]));
 
     (void)requests->litEEprom(24);
@@ -152,10 +155,8 @@ TEST_F(LinkSimulatorTest, SettingsOfTheDefaultImage)
     EXPECT_EQ(requests->ecritDateProgrammation(), core::EcritureDate::Ecrite);
     const auto date = requests->litDateProgrammation();
     ASSERT_TRUE(date.ok);
-    const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    EXPECT_EQ(core::secondesEnDate(core::octetsEnLong(date.value)), QStringLiteral("01/01/2013 08:00:00"));
-    QLocale::setDefault(saved);
+    EXPECT_EQ(core::secondesEnDate(core::octetsEnLong(date.value), QLocale(QLocale::English, QLocale::UnitedKingdom)),
+              QStringLiteral("01/01/2013 08:00:00"));
 }
 
 TEST_F(LinkSimulatorTest, DeviceIsBackAfterTheWaitThatFollowsAReset)

@@ -14,6 +14,8 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/VirtualClock.h"
 
+#include "core/services/RegionalSettings.h"
+
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -95,27 +97,28 @@ private:
     std::vector<std::string> trace_;
 };
 
-// A test on simulated devices with the link and the request procedures, in
-// the English (United Kingdom) locale unless the test sets another one.
+// A test on simulated devices with the link and the request procedures, for
+// a user whose regional formats are the English (United Kingdom) ones unless
+// the test chooses others (region).
 class SimulatedDevicesTest : public ::testing::Test {
 protected:
-    ~SimulatedDevicesTest() override { QLocale::setDefault(savedLocale_); }
-
     // Call first in each test (or in SetUp).
     void attach(const std::vector<sim::DeviceSetup>& devices)
     {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         requests.reset();
         link.reset();
         bus.reset();
         bus = std::make_unique<SimulatedBus>(devices, clock);
-        link = std::make_unique<core::MultiUsb>(*bus->usb, state, clock, prompter);
+        link = std::make_unique<core::MultiUsb>(*bus->usb, state, clock, prompter, region);
         requests = std::make_unique<core::DeviceRequests>(*link, texts(), clock);
     }
 
-    [[nodiscard]] services::Texts texts() { return services::Texts(translator, [] { return QStringLiteral("English"); }); }
+    [[nodiscard]] services::Texts texts()
+    {
+        return services::Texts(translator, [] { return QStringLiteral("English"); });
+    }
 
-    QLocale savedLocale_;
+    services::FixedRegionalSettings region{QLocale(QLocale::English, QLocale::UnitedKingdom)};
     VirtualClock clock;
     ScriptedPrompter prompter;
     PassThroughTranslator translator;

@@ -17,14 +17,17 @@ namespace {
 using namespace std::chrono_literals;
 using ::testing::ElementsAre;
 
-QDateTime at(int y, int mo, int d, int h, int mi, int s, int ms = 0) { return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms)); }
+QDateTime at(int y, int mo, int d, int h, int mi, int s, int ms = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
+}
 
 class DeviceClockTest : public SimulatedDevicesTest {
 protected:
     void attachOne(sim::DeviceSetup setup = device(1))
     {
         attach({setup});
-        deviceClock = std::make_unique<core::DeviceClock>(*requests, clock);
+        deviceClock = std::make_unique<core::DeviceClock>(*requests, clock, region);
     }
     std::unique_ptr<core::DeviceClock> deviceClock;
 };
@@ -61,7 +64,7 @@ TEST_F(DeviceClockTest, ReadsTheClockAsDayMonthYearWhateverTheLocale)
     attachOne();
     for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedKingdom),
                                   QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German)}) {
-        QLocale::setDefault(locale);
+        region.setLocale(locale);
         clock.setNow(at(2013, 12, 24, 10, 30, 5));
         (void)deviceClock->mah(0);
         EXPECT_EQ(deviceClock->litDateEtHeure(), QStringLiteral("24/12/13 - 10:30:05")) << locale.name().toStdString();
@@ -135,18 +138,16 @@ TEST_F(DeviceClockTest, StoredCorrectionIsASignedValueLowByteFirst)
 
 TEST(DeviceClockFigures, CorrectionFigureOfTheStoredCorrection)
 {
-    const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const QLocale uk(QLocale::English, QLocale::UnitedKingdom);
     const std::vector<std::pair<double, const char*>> cases{
-        {0, "32.0000"},    {1, ".0000"},       {2, "16.0000"},     {1000, "31.9680"},
-        {-1, ".0000"},     {-2, "64.0000"},    {-1000, "32.0320"}, {0.5, "-32.0000"},
+        {0, "32.0000"}, {1, ".0000"},    {2, "16.0000"},     {1000, "31.9680"},
+        {-1, ".0000"},  {-2, "64.0000"}, {-1000, "32.0320"}, {0.5, "-32.0000"},
     };
     for (const auto& [n, text] : cases)
-        EXPECT_EQ(core::DeviceClock::texteCorrection(core::DeviceClock::figureCorrection(n)), text) << n;
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    EXPECT_EQ(core::DeviceClock::texteCorrection(core::DeviceClock::figureCorrection(1000)), "31,9680");
-    EXPECT_EQ(core::DeviceClock::texteCorrection(core::DeviceClock::figureCorrection(1)), ",0000");
-    QLocale::setDefault(saved);
+        EXPECT_EQ(core::DeviceClock::texteCorrection(core::DeviceClock::figureCorrection(n), uk), text) << n;
+    const QLocale france(QLocale::French, QLocale::France);
+    EXPECT_EQ(core::DeviceClock::texteCorrection(core::DeviceClock::figureCorrection(1000), france), "31,9680");
+    EXPECT_EQ(core::DeviceClock::texteCorrection(core::DeviceClock::figureCorrection(1), france), ",0000");
 }
 
 TEST_F(DeviceClockTest, ClockRateFiguresOfADeviceThatGainsOrLoses)
@@ -174,7 +175,7 @@ TEST_F(DeviceClockTest, ClockRateFiguresOfADeviceThatGainsOrLoses)
 TEST_F(DeviceClockTest, RatioKeepsItsFifteenDigitsAndTheLocaleSeparator)
 {
     attachOne();
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    region.setLocale(QLocale(QLocale::French, QLocale::France));
     clock.setNow(at(2024, 1, 15, 9, 0, 0));
     deviceClock->setSecondesProgrammation(core::dateEnSecondes(at(2024, 1, 15, 8, 0, 0)).seconds);
     (void)deviceClock->mah(0);

@@ -38,7 +38,6 @@ class MainLogicTest : public programming::test::DeviceFixture {
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         DeviceFixture::SetUp();
         copyConfigFrom(core::config::testing::shippedConfigPath());
         langues.addItem(0, QStringLiteral("English"), 0);
@@ -48,15 +47,9 @@ protected:
         valeurSortieLogique.addItem(1, QStringLiteral("Open"), 1);
         store().remplitListe(QStringLiteral("English"), QStringLiteral("ListeSorties"), sorties);
         valeurManualAction.onChange = [this] {
-            if (const auto borne = bornageDelaiManuel(valeurManualAction.text()))
+            if (const auto borne = bornageDelaiManuel(valeurManualAction.text(), region.locale()))
                 valeurManualAction.setText(*borne);
         };
-    }
-
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::c());
-        DeviceFixture::TearDown();
     }
 
     // The device (see DeviceFixture::makeDevice), then the logic over it.
@@ -73,42 +66,67 @@ protected:
         std::vector<core::controls::Control*> inputs;
         for (auto& input : daylightInputs)
             inputs.push_back(&input);
-        daylight = std::make_unique<DaylightSaving>(
-            store(), *requests, prompter, texts(),
-            DaylightControls{enableDaylightSaving, daylightAdjustment, {&mois[0], &mois[1]}, {&semaine[0], &semaine[1]},
-                             {&jour[0], &jour[1]}, {&heure[0], &heure[1]}, std::move(inputs)});
+        daylight = std::make_unique<DaylightSaving>(store(), *requests, prompter, texts(),
+                                                    DaylightControls{enableDaylightSaving,
+                                                                     daylightAdjustment,
+                                                                     {&mois[0], &mois[1]},
+                                                                     {&semaine[0], &semaine[1]},
+                                                                     {&jour[0], &jour[1]},
+                                                                     {&heure[0], &heure[1]},
+                                                                     std::move(inputs)},
+                                                    region);
         enableDaylightSaving.onClick = [this] { daylight->enableDaylightSavingClick(); };
         reader = std::make_unique<programming::StoredProgramReader>(*requests, programs(), texts(), prompter, clock,
                                                                     sorties);
-        read = std::make_unique<SettingsRead>(
-            *requests, *deviceClock, *daylight, *reader, texts(), cursor,
-            ReadControls{valeurNumeroSerie, numeroSerie,
-                         {&batterie[0], &batterie[1], &batterie[2], &batterie[3], &batterie[4]}, ils, version,
-                         frameMaintenance, progressBar3, batterieTexte,
-                         {&valeurHorloge[0], &valeurHorloge[1], &valeurHorloge[2]}, checkClockSpeed,
-                         {&ctnText[0], &ctnText[1], &ctnText[2], &ctnText[3], &ctnText[4]}, valeurManualAction, minBat,
-                         valeurSortieLogique, dateProgrammation, txtCurrentTime, nomSortie, lire});
+        read = std::make_unique<SettingsRead>(*requests, *deviceClock, *daylight, *reader, texts(), cursor,
+                                              ReadControls{valeurNumeroSerie,
+                                                           numeroSerie,
+                                                           {&batterie[0], &batterie[1], &batterie[2], &batterie[3],
+                                                            &batterie[4]},
+                                                           ils,
+                                                           version,
+                                                           frameMaintenance,
+                                                           progressBar3,
+                                                           batterieTexte,
+                                                           {&valeurHorloge[0], &valeurHorloge[1], &valeurHorloge[2]},
+                                                           checkClockSpeed,
+                                                           {&ctnText[0], &ctnText[1], &ctnText[2], &ctnText[3],
+                                                            &ctnText[4]},
+                                                           valeurManualAction,
+                                                           minBat,
+                                                           valeurSortieLogique,
+                                                           dateProgrammation,
+                                                           txtCurrentTime,
+                                                           nomSortie,
+                                                           lire},
+                                              region);
         checkClockSpeed.onClick = [this] { read->checkClockSpeedClick(); };
-        polling = std::make_unique<LivePolling>(state, *read, cursor, [this] { return modalOpen; },
-                                                PollingControls{lire, continu, timerEntree});
+        polling = std::make_unique<LivePolling>(
+            state, *read, cursor, [this] { return modalOpen; }, PollingControls{lire, continu, timerEntree});
         continu.onClick = [this] { polling->continuClick(); };
         timerEntree.onTick = [this] { polling->timerEntreeTimer(); };
         transfer = std::make_unique<programming::ProgramTransfer>(
             *requests, [this](std::uint8_t flag) { mah(flag); }, programs(), messages, texts(), langues,
-            [this] { ecrire.setEnabled(true); });
+            [this] { ecrire.setEnabled(true); }, region);
         std::vector<core::controls::Control*> attente;
         for (auto& control : attenteControls)
             attente.push_back(&control);
-        write = std::make_unique<SettingsWrite>(
-            SettingsWrite::Links{*requests, *read, *daylight, *polling, *transfer, program,
-                                 [this](std::uint8_t flag) { mah(flag); }, messages, texts()},
-            WriteControls{valeurManualAction, valeurNumeroSerie, minBat,
-                          {&ctnText[0], &ctnText[1], &ctnText[2], &ctnText[3], &ctnText[4]}, progressBar2, test,
-                          std::move(attente)});
+        write = std::make_unique<SettingsWrite>(SettingsWrite::Links{*requests, *read, *daylight, *polling, *transfer,
+                                                                     program, [this](std::uint8_t flag) { mah(flag); },
+                                                                     messages, texts(), region},
+                                                WriteControls{valeurManualAction,
+                                                              valeurNumeroSerie,
+                                                              minBat,
+                                                              {&ctnText[0], &ctnText[1], &ctnText[2], &ctnText[3],
+                                                               &ctnText[4]},
+                                                              progressBar2,
+                                                              test,
+                                                              std::move(attente)});
         test.onTick = [this] { write->testTimer(); };
         maintenance = std::make_unique<Maintenance>(*requests, messages, texts(),
                                                     MaintenanceControls{valeurSortieLogique, arretProgramme,
-                                                                        valeurHorloge[2], test});
+                                                                        valeurHorloge[2], test},
+                                                    region);
         arretProgramme.onClick = [this] { maintenance->arretProgrammeClick(); };
         daylight->dayLightSaving(false, false, true);
         trace.clear();
@@ -164,14 +182,15 @@ protected:
     std::array<MemoryPlainControl, 11> daylightInputs;
     MemoryTextControl valeurNumeroSerie, numeroSerie{QStringLiteral("--")}, ils, version{QStringLiteral("--")},
         frameMaintenance{QStringLiteral("Maintenance")}, batterieTexte{QStringLiteral("--")},
-        valeurManualAction{QStringLiteral("2")}, minBat{QStringLiteral("7,2")},
-        dateProgrammation{QStringLiteral("--")}, txtCurrentTime{QStringLiteral("--")},
-        nomSortie{QStringLiteral("Sortie")};
+        valeurManualAction{QStringLiteral("2")}, minBat{QStringLiteral("7,2")}, dateProgrammation{QStringLiteral("--")},
+        txtCurrentTime{QStringLiteral("--")}, nomSortie{QStringLiteral("Sortie")};
     std::array<MemoryPlainControl, 5> batterie;
     MemoryProgressControl progressBar3;
     std::array<MemoryTextControl, 3> valeurHorloge;
-    std::array<MemoryTextControl, 5> ctnText{MemoryTextControl{QStringLiteral("0")}, MemoryTextControl{QStringLiteral("0")},
-                                             MemoryTextControl{QStringLiteral("0")}, MemoryTextControl{QStringLiteral("0")},
+    std::array<MemoryTextControl, 5> ctnText{MemoryTextControl{QStringLiteral("0")},
+                                             MemoryTextControl{QStringLiteral("0")},
+                                             MemoryTextControl{QStringLiteral("0")},
+                                             MemoryTextControl{QStringLiteral("0")},
                                              MemoryTextControl{QStringLiteral("0")}};
     MemoryCheckControl checkClockSpeed;
     MemoryPlainControl lire;

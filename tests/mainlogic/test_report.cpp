@@ -39,8 +39,8 @@ ReportScreen screen(bool heureEte, bool maintenance)
     s.daylightAdjustment = QStringLiteral("60");
     s.frameSummer = QStringLiteral("Summer");
     s.frameWinter = QStringLiteral("Winter");
-    s.labelsRegle = {QStringLiteral("Month"), QStringLiteral("Week number"), QStringLiteral("Day"),
-                     QStringLiteral("Hour")};
+    s.labelsRegle
+        = {QStringLiteral("Month"), QStringLiteral("Week number"), QStringLiteral("Day"), QStringLiteral("Hour")};
     s.regles = {{{QStringLiteral("March"), QStringLiteral("Last"), QStringLiteral("Sunday"), QStringLiteral("2")},
                  {QStringLiteral("October"), QStringLiteral("Last"), QStringLiteral("Sunday"), QStringLiteral("3")}}};
     s.maintenance = maintenance;
@@ -73,15 +73,16 @@ TEST(ProductionReport, VersionLine)
 
 TEST(ProductionReport, ShortAndFullFormsAppendedTwiceReadBackByteForByte)
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const services::FixedRegionalSettings region(QLocale(QLocale::English, QLocale::UnitedKingdom));
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     test::VirtualClock clock(QDateTime(QDate(2026, 12, 31), QTime(14, 5, 9)));
     test::ScriptedPrompter prompter;
     test::PassThroughTranslator translator;
     test::ScriptedFileDialogs dialogs;
-    ProductionReport report(dialogs, prompter, clock, services::Texts(translator, [] { return QStringLiteral("English"); }),
-                            folder.path());
+    ProductionReport report(dialogs, prompter, clock,
+                            services::Texts(translator, [] { return QStringLiteral("English"); }), folder.path(),
+                            region);
     const QString path = folder.filePath(QStringLiteral("4711.log"));
     dialogs.saveAnswers = {path, path};
 
@@ -91,14 +92,13 @@ TEST(ProductionReport, ShortAndFullFormsAppendedTwiceReadBackByteForByte)
     EXPECT_EQ(dialogs.asked.at(0).folder, folder.path());
 
     const QByteArray shortForm = QByteArray(" \r\n") + QByteArray(42, '-') + "\r\n" + "31/12/2026 14:05:09\r\n"
-                                 + " \r\nOrder no. 4711\r\n \r\n" + "Version : " + "Vantrel 2.71\r\n"
-                                 + "Serial number : 90601234\r\n" + "Programming date : 14/12/2024 00:10:40\r\n"
-                                 + "Battery voltage (Volts) : 8.5\r\n \r\n";
-    const QByteArray ending = QByteArray(" \r\nDefault values\r\nBistable valve:Open\r\nV\xE9rifi\xE9 \x96 OK\r\nsecond line\r\n \r\n");
+        + " \r\nOrder no. 4711\r\n \r\n" + "Version : " + "Vantrel 2.71\r\n" + "Serial number : 90601234\r\n"
+        + "Programming date : 14/12/2024 00:10:40\r\n" + "Battery voltage (Volts) : 8.5\r\n \r\n";
+    const QByteArray ending
+        = QByteArray(" \r\nDefault values\r\nBistable valve:Open\r\nV\xE9rifi\xE9 \x96 OK\r\nsecond line\r\n \r\n");
     QByteArray fullForm = shortForm + "Daylight saving adjustment (mn) : 60\r\nSummer\r\nMonth : March\r\n"
-                          + "Week number : Last\r\nDay : Sunday\r\nHour : 2\r\nWinter\r\nMonth : October\r\n"
-                          + "Week number : Last\r\nDay : Sunday\r\nHour : 3\r\n \r\ncounters values"
-                          + QByteArray(42, '-') + "\r\n \r\n";
+        + "Week number : Last\r\nDay : Sunday\r\nHour : 2\r\nWinter\r\nMonth : October\r\n"
+        + "Week number : Last\r\nDay : Sunday\r\nHour : 3\r\n \r\ncounters values" + QByteArray(42, '-') + "\r\n \r\n";
     for (int i = 0; i < 5; ++i)
         fullForm += "Counter " + QByteArray::number(i) + " " + QByteArray::number(i * 3) + "\r\n";
     QFile file(path);
@@ -107,9 +107,8 @@ TEST(ProductionReport, ShortAndFullFormsAppendedTwiceReadBackByteForByte)
     EXPECT_EQ(written, shortForm + ending + fullForm + ending);
     EXPECT_EQ(QString::fromLatin1(shortForm + ending).count(QStringLiteral("\r\n")), 17) // 16 lines, the comment on two
         << "the short form";
-    EXPECT_EQ(lignesRapport(screen(true, true), clock.now()).size(), 35);
-    EXPECT_EQ(lignesRapport(screen(false, false), clock.now()).size(), 16);
-    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(lignesRapport(screen(true, true), clock.now(), region.locale()).size(), 35);
+    EXPECT_EQ(lignesRapport(screen(false, false), clock.now(), region.locale()).size(), 16);
 }
 
 TEST(ProductionReport, ACancelledDialogWritesNothingAndAFileThatCannotBeWrittenIsNamed)
@@ -119,8 +118,8 @@ TEST(ProductionReport, ACancelledDialogWritesNothingAndAFileThatCannotBeWrittenI
     test::ScriptedPrompter prompter;
     test::PassThroughTranslator translator;
     test::ScriptedFileDialogs dialogs;
-    ProductionReport report(dialogs, prompter, clock, services::Texts(translator, [] { return QStringLiteral("English"); }),
-                            folder.path());
+    ProductionReport report(dialogs, prompter, clock,
+                            services::Texts(translator, [] { return QStringLiteral("English"); }), folder.path());
     EXPECT_FALSE(report.printReport(screen(false, false)));
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
 

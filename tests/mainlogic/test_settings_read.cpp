@@ -34,11 +34,11 @@ std::vector<std::uint8_t> fullImage()
         std::copy(values.begin(), values.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
     };
     put(9, {0x2C, 0x01});
-    put(16, {0x12, 0x77, 0x66, 0x05});             // 90601234
-    put(20, {0x00, 0xCA, 0x9A, 0x3B});             // 1000000000
+    put(16, {0x12, 0x77, 0x66, 0x05}); // 90601234
+    put(20, {0x00, 0xCA, 0x9A, 0x3B}); // 1000000000
     put(26, {60, 87, 3, 2, 87, 10, 3});
-    put(33, {0xE8, 0x03, 0x00, 0x00});             // 1000
-    put(39, {7, 3, 4, 5, 6, 8, 0xF9, 0x02});       // ILS, counters, threshold 761
+    put(33, {0xE8, 0x03, 0x00, 0x00});                            // 1000
+    put(39, {7, 3, 4, 5, 6, 8, 0xF9, 0x02});                      // ILS, counters, threshold 761
     put(48, {3, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0x2C, 0x01, 0xFF}); // output 3 to state 1, delay 300
     return bytes;
 }
@@ -58,17 +58,23 @@ protected:
     // Every control as text, to compare what a read left in them.
     std::map<std::string, QString> shown()
     {
-        std::map<std::string, QString> s{
-            {"ValeurNumeroSerie", valeurNumeroSerie.text()}, {"NumeroSerie", numeroSerie.text()},
-            {"Ils", ils.text()}, {"Version", version.text()}, {"FrameMaintenance", frameMaintenance.text()},
-            {"Batterie", batterieTexte.text()}, {"ProgressBar3", QString::number(progressBar3.value())},
-            {"CheckClockSpeed", QString::number(checkClockSpeed.value())},
-            {"ValeurManualAction", valeurManualAction.text()}, {"MinBat", minBat.text()},
-            {"ValeurSortieLogique", QString::number(valeurSortieLogique.selectedIndex())},
-            {"DateProgrammation", dateProgrammation.text()}, {"txtCurrentTime", txtCurrentTime.text()},
-            {"DaylightAdjustment", daylightAdjustment.text()},
-            {"EnableDaylightSaving", QString::number(enableDaylightSaving.value())},
-            {"BatterieVisible", batterie[0].isVisible() ? QStringLiteral("1") : QStringLiteral("0")}};
+        std::map<std::string, QString> s{{"ValeurNumeroSerie", valeurNumeroSerie.text()},
+                                         {"NumeroSerie", numeroSerie.text()},
+                                         {"Ils", ils.text()},
+                                         {"Version", version.text()},
+                                         {"FrameMaintenance", frameMaintenance.text()},
+                                         {"Batterie", batterieTexte.text()},
+                                         {"ProgressBar3", QString::number(progressBar3.value())},
+                                         {"CheckClockSpeed", QString::number(checkClockSpeed.value())},
+                                         {"ValeurManualAction", valeurManualAction.text()},
+                                         {"MinBat", minBat.text()},
+                                         {"ValeurSortieLogique", QString::number(valeurSortieLogique.selectedIndex())},
+                                         {"DateProgrammation", dateProgrammation.text()},
+                                         {"txtCurrentTime", txtCurrentTime.text()},
+                                         {"DaylightAdjustment", daylightAdjustment.text()},
+                                         {"EnableDaylightSaving", QString::number(enableDaylightSaving.value())},
+                                         {"BatterieVisible",
+                                          batterie[0].isVisible() ? QStringLiteral("1") : QStringLiteral("0")}};
         for (std::size_t i = 0; i < 3; ++i)
             s["ValeurHorloge" + std::to_string(i)] = valeurHorloge[i].text();
         for (std::size_t i = 0; i < 5; ++i)
@@ -82,10 +88,10 @@ protected:
     // showing one was left alone.
     void sentinels()
     {
-        for (MemoryTextControl* t : {&valeurNumeroSerie, &numeroSerie, &ils, &version, &frameMaintenance,
-                                     &batterieTexte, &minBat, &dateProgrammation, &txtCurrentTime,
-                                     &daylightAdjustment, &valeurHorloge[0], &valeurHorloge[1], &valeurHorloge[2],
-                                     &ctnText[0], &ctnText[1], &ctnText[2], &ctnText[3], &ctnText[4]})
+        for (MemoryTextControl* t :
+             {&valeurNumeroSerie, &numeroSerie, &ils, &version, &frameMaintenance, &batterieTexte, &minBat,
+              &dateProgrammation, &txtCurrentTime, &daylightAdjustment, &valeurHorloge[0], &valeurHorloge[1],
+              &valeurHorloge[2], &ctnText[0], &ctnText[1], &ctnText[2], &ctnText[3], &ctnText[4]})
             t->setText(QStringLiteral("S"));
         valeurManualAction.setText(QStringLiteral("1234"));
         valeurSortieLogique.setSelectedIndex(-1);
@@ -96,16 +102,15 @@ protected:
 
 TEST_F(SettingsReadTest, AFullReadAsksForEverySettingInItsOrderAndShowsIt)
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     buildFull();
     for (auto& b : batterie)
         b.setVisible(false);
     read->litParametres();
 
-    std::vector<std::string> expected{"FE 16", "FE 17", "FE 18", "FE 19", "FE 39", "F0", "FE 33", "FE 34", "FE 35",
-                                      "FE 36", "F3", "F3", // the state changes the box, which writes it back
+    std::vector<std::string> expected{"FE 16", "FE 17", "FE 18", "FE 19", "FE 39", "F0",    "FE 33", "FE 34", "FE 35",
+                                      "FE 36", "F3",    "F3", // the state changes the box, which writes it back
                                       "FE 40", "FE 41", "FE 42", "FE 43", "FE 44", "FE 26", "FE 28", "FE 31", "FE 29",
-                                      "FE 32", "FE 27", "FE 30", "FE 9", "FE 10", "FE 45", "FE 46", "FC", "FC"};
+                                      "FE 32", "FE 27", "FE 30", "FE 9",  "FE 10", "FE 45", "FE 46", "FC",    "FC"};
     // The stored program: the header's fields that are read, then the 0xFF after it.
     for (int a : {48, 49, 50, 51, 52, 59, 60, 61})
         expected.push_back("FE " + std::to_string(a));
@@ -144,7 +149,7 @@ TEST_F(SettingsReadTest, AFullReadAsksForEverySettingInItsOrderAndShowsIt)
 
 TEST_F(SettingsReadTest, ValuesAsTheFieldsShowThem)
 {
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    region.setLocale(QLocale(QLocale::French, QLocale::France));
     struct Case {
         const char* name;
         std::vector<std::pair<std::uint16_t, std::vector<std::uint8_t>>> bytes;
@@ -155,12 +160,27 @@ TEST_F(SettingsReadTest, ValuesAsTheFieldsShowThem)
         const char* counters;
     };
     const std::vector<Case> cases{
-        {"below the battery serial", {{16, {0x27, 0x76, 0x66, 0x05}}, {9, {0x10, 0x27}}, {45, {0, 0}}, {40, {0, 7, 255, 1, 2}}},
-         "90600999", false, "10000", ",", "0 7 255 1 2"},
-        {"from the battery serial", {{16, {0x28, 0x76, 0x66, 0x05}}, {9, {0xFF, 0xFF}}, {45, {0x22, 0x04}}},
-         "90601000", true, "65535", "10,", ""},
-        {"the most negative serial", {{16, {0x00, 0x00, 0x00, 0x80}}, {9, {0x01, 0x00}}, {45, {0xF9, 0x02}}},
-         "-2147483648", false, "2", "7,2", ""},
+        {"below the battery serial",
+         {{16, {0x27, 0x76, 0x66, 0x05}}, {9, {0x10, 0x27}}, {45, {0, 0}}, {40, {0, 7, 255, 1, 2}}},
+         "90600999",
+         false,
+         "10000",
+         ",",
+         "0 7 255 1 2"},
+        {"from the battery serial",
+         {{16, {0x28, 0x76, 0x66, 0x05}}, {9, {0xFF, 0xFF}}, {45, {0x22, 0x04}}},
+         "90601000",
+         true,
+         "65535",
+         "10,",
+         ""},
+        {"the most negative serial",
+         {{16, {0x00, 0x00, 0x00, 0x80}}, {9, {0x01, 0x00}}, {45, {0xF9, 0x02}}},
+         "-2147483648",
+         false,
+         "2",
+         "7,2",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,7 +308,7 @@ TEST_F(SettingsReadTest, NoValueOfAFailedExchangeIsShownAndNothingOfItIsSaved)
             for (const char* name : c.kept)
                 EXPECT_EQ(after.at(name), before.at(name)) << name;
             const bool programUnread = std::string(c.fault) == "addr=50"
-                                       || (std::string(kind) == "no-reply" && std::string(c.fault) == "addr=45");
+                || (std::string(kind) == "no-reply" && std::string(c.fault) == "addr=45");
             if (programUnread) {
                 EXPECT_EQ(configBytes(), config) << "the stored program was saved from a failed read";
             }
@@ -301,13 +321,14 @@ TEST_F(SettingsReadTest, NoValueOfAFailedExchangeIsShownAndNothingOfItIsSaved)
 
 TEST(SeuilText, ThePatternOfTheThresholdField)
 {
-    QLocale::setDefault(QLocale::c());
-    EXPECT_EQ(texteSeuil(761 / 105.76), "7.2");
-    EXPECT_EQ(texteSeuil(1058 / 105.76), "10.");
-    EXPECT_EQ(texteSeuil(0), ".");
-    EXPECT_EQ(texteSeuil(12.345), "12.35");
-    EXPECT_EQ(texteSeuil(-1 / 105.76), "-.01");
-    EXPECT_EQ(texteSeuil(0.001), ".");
+    const QLocale c = QLocale::c();
+    EXPECT_EQ(texteSeuil(761 / 105.76, c), "7.2");
+    EXPECT_EQ(texteSeuil(1058 / 105.76, c), "10.");
+    EXPECT_EQ(texteSeuil(0, c), ".");
+    EXPECT_EQ(texteSeuil(12.345, c), "12.35");
+    EXPECT_EQ(texteSeuil(-1 / 105.76, c), "-.01");
+    EXPECT_EQ(texteSeuil(0.001, c), ".");
+    EXPECT_EQ(texteSeuil(761 / 105.76, QLocale(QLocale::German, QLocale::Germany)), "7,2");
 }
 
 } // namespace

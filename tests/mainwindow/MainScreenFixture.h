@@ -2,7 +2,9 @@
 
 // The main window offscreen over simulated devices in this process, on
 // virtual time, with a copy of the shipped config.xml, scripted message
-// boxes and open dialogs, and the process start recorded.
+// boxes and open dialogs, and the process start recorded, for a user whose
+// regional formats are the English (United Kingdom) ones unless the test
+// chooses others (region).
 
 #include "core/config/ConfigStore.h"
 #include "core/config/Traduction.h"
@@ -31,7 +33,6 @@ namespace vantrel::test {
 class MainScreenTest : public ::testing::Test {
 protected:
     MainScreenTest() { widgetApplication(); }
-    ~MainScreenTest() override { QLocale::setDefault(savedLocale_); }
 
     // Call first: the devices, then the window over them.
     // edit, when given, changes the shipped config.xml's bytes first.
@@ -40,7 +41,6 @@ protected:
     void open(const std::vector<sim::DeviceSetup>& devices, bool maintenance = false,
               const std::function<void(QByteArray&)>& edit = {}, platform::UsbDeviceLibrary* external = nullptr)
     {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         ASSERT_TRUE(folder.isValid());
         const QString config = folder.filePath(QStringLiteral("config.xml"));
         QFile::remove(config); // a test may open the window more than once
@@ -65,7 +65,7 @@ protected:
         window = std::make_unique<mainwindow::MainScreen>(
             mainwindow::MainScreenServices{external != nullptr ? *external : *bus->usb, clock, prompter, *store,
                                            *traduction, processes, openDialog, fileDialogs, cursor, registry,
-                                           QStringLiteral("/opt/vantrel/bin")});
+                                           QStringLiteral("/opt/vantrel/bin"), region});
         window->setSplash([this] { ++splashes; });
         window->show();
     }
@@ -104,7 +104,7 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    QLocale savedLocale_;
+    services::FixedRegionalSettings region{QLocale(QLocale::English, QLocale::UnitedKingdom)};
     QTemporaryDir folder;
     VirtualClock clock;
     ScriptedPrompter prompter;

@@ -61,34 +61,84 @@ TEST_F(MainScreenControls, EveryControlHasItsNameAndDesignContents)
         const char* name;
         int count; // elements of a control array; 0 for a control of its own
     };
-    const std::vector<Named> controls{
-        {"ListeLangues", 0}, {"MnuMode", 0}, {"mnurapport", 0}, {"nmuBootLoad", 0}, {"mnuPLC", 0},
-        {"MnuConnect", 0}, {"mnuAide", 0}, {"mnuApropos", 0}, {"Lire", 0}, {"Ecrire", 0}, {"SetTime", 0},
-        {"Sortir", 0}, {"FrameMaintenance", 0}, {"ListeSorties", 0}, {"NomSortie", 0},
-        {"ValeurSortieLogique", 0}, {"Activer", 0}, {"ArretProgramme", 0}, {"Labelctn", 5}, {"ctn_text", 5},
-        {"ValeurManualAction", 0}, {"LabelManualActionDelayTime", 0}, {"ProgressBar2", 0}, {"test", 0},
-        {"TimerEntree", 0}, {"Continu", 0}, {"Version", 0}, {"Batterie", 0}, {"ProgressBar3", 0}, {"VMIN", 0},
-        {"VMAX", 0}, {"LabelBatterie", 0}, {"NumeroSerie", 0}, {"DateProgrammation", 0}, {"txtCurrentTime", 0},
-        {"Madate", 0}, {"ValeurHorloge", 3}, {"Ils", 0}, {"MinBat", 0}, {"Seuilbatterie", 0},
-        {"ValeurNumeroSerie", 0}, {"Programmer", 0}, {"RazCtn", 0}, {"CheckClockSpeed", 0},
-        {"CommandCalibrationCLK", 0}, {"ForceBoot", 0}, {"DaylightFrame", 0}, {"EnableDaylightSaving", 0},
-        {"DaylightAdjustment", 0}, {"FrameSummer", 0}, {"FrameWinter", 0}, {"Mois", 2}, {"Semaine", 2}, {"Jour", 2},
-        {"Heure", 2}};
+    const std::vector<Named> controls{{"ListeLangues", 0},
+                                      {"MnuMode", 0},
+                                      {"mnurapport", 0},
+                                      {"nmuBootLoad", 0},
+                                      {"mnuPLC", 0},
+                                      {"MnuConnect", 0},
+                                      {"mnuAide", 0},
+                                      {"mnuApropos", 0},
+                                      {"Lire", 0},
+                                      {"Ecrire", 0},
+                                      {"SetTime", 0},
+                                      {"Sortir", 0},
+                                      {"FrameMaintenance", 0},
+                                      {"ListeSorties", 0},
+                                      {"NomSortie", 0},
+                                      {"ValeurSortieLogique", 0},
+                                      {"Activer", 0},
+                                      {"ArretProgramme", 0},
+                                      {"Labelctn", 5},
+                                      {"ctn_text", 5},
+                                      {"ValeurManualAction", 0},
+                                      {"LabelManualActionDelayTime", 0},
+                                      {"ProgressBar2", 0},
+                                      {"test", 0},
+                                      {"TimerEntree", 0},
+                                      {"Continu", 0},
+                                      {"Version", 0},
+                                      {"Batterie", 0},
+                                      {"ProgressBar3", 0},
+                                      {"VMIN", 0},
+                                      {"VMAX", 0},
+                                      {"LabelBatterie", 0},
+                                      {"NumeroSerie", 0},
+                                      {"DateProgrammation", 0},
+                                      {"txtCurrentTime", 0},
+                                      {"Madate", 0},
+                                      {"ValeurHorloge", 3},
+                                      {"Ils", 0},
+                                      {"MinBat", 0},
+                                      {"Seuilbatterie", 0},
+                                      {"ValeurNumeroSerie", 0},
+                                      {"Programmer", 0},
+                                      {"RazCtn", 0},
+                                      {"CheckClockSpeed", 0},
+                                      {"CommandCalibrationCLK", 0},
+                                      {"ForceBoot", 0},
+                                      {"DaylightFrame", 0},
+                                      {"EnableDaylightSaving", 0},
+                                      {"DaylightAdjustment", 0},
+                                      {"FrameSummer", 0},
+                                      {"FrameWinter", 0},
+                                      {"Mois", 2},
+                                      {"Semaine", 2},
+                                      {"Jour", 2},
+                                      {"Heure", 2}};
     for (const Named& c : controls) {
         if (c.count == 0) {
             EXPECT_NE(mainwindow::findControl<QObject>(*window, QString::fromLatin1(c.name)), nullptr) << c.name;
             continue;
         }
         for (int i = 0; i < c.count; ++i)
-            EXPECT_NE(mainwindow::findControl<QObject>(*window, QString::fromLatin1(c.name), i), nullptr) << c.name << i;
+            EXPECT_NE(mainwindow::findControl<QObject>(*window, QString::fromLatin1(c.name), i), nullptr)
+                << c.name << i;
     }
 
     // Design captions and contents, before any translation.
-    const std::vector<std::pair<const char*, const char*>> captions{
-        {"MnuMode", "Paramètres"}, {"nmuBootLoad", "Changer de version"}, {"MnuConnect", "Connect"},
-        {"Lire", "Lire les paramètres"}, {"Sortir", "Quitter l'application"}, {"Continu", "Lecture en continue"},
-        {"Version", "--"}, {"txtCurrentTime", "--"}, {"LabelBatterie", "Tension batterie (Volts)"},
-        {"Programmer", "Programmer "}, {"ForceBoot", " Force BootLoad"}, {"DaylightFrame", " Daylight Saving"}};
+    const std::vector<std::pair<const char*, const char*>> captions{{"MnuMode", "Paramètres"},
+                                                                    {"nmuBootLoad", "Changer de version"},
+                                                                    {"MnuConnect", "Connect"},
+                                                                    {"Lire", "Lire les paramètres"},
+                                                                    {"Sortir", "Quitter l'application"},
+                                                                    {"Continu", "Lecture en continue"},
+                                                                    {"Version", "--"},
+                                                                    {"txtCurrentTime", "--"},
+                                                                    {"LabelBatterie", "Tension batterie (Volts)"},
+                                                                    {"Programmer", "Programmer "},
+                                                                    {"ForceBoot", " Force BootLoad"},
+                                                                    {"DaylightFrame", " Daylight Saving"}};
     for (const auto& [name, text] : captions)
         EXPECT_EQ(captionOf(name), QString::fromUtf8(text)) << name;
     for (int i = 0; i < 5; ++i) {
@@ -175,7 +225,7 @@ TEST_F(MainScreenControls, VersionCaptionsAndBatteryInTheUsersLocale)
     sim::DeviceSetup silent = device(9);
     silent.silent = true;
     open({first, full, silent});
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    region.setLocale(QLocale(QLocale::French, QLocale::France));
     auto* bar = control<QProgressBar>("ProgressBar3");
 
     window->settingsRead().litVersion();

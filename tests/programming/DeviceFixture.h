@@ -2,12 +2,15 @@
 
 // A program folder with its config.xml, and one simulated device (the
 // standard firmware, with its program area) behind the link and the
-// request procedures, on virtual time. The device can be given its first
-// EEPROM bytes and faults; its frames are traced.
+// request procedures, on virtual time, for a user whose regional formats
+// are the English (United Kingdom) ones unless the test chooses others
+// (region). The device can be given its first EEPROM bytes and faults; its
+// frames are traced.
 
 #include "core/clock/DeviceClock.h"
 #include "core/config/MemoryListControl.h"
 #include "core/requests/DeviceRequests.h"
+#include "core/services/RegionalSettings.h"
 #include "programming/storage/ProgramStore.h"
 #include "simulator/device/InProcessUsb.h"
 #include "simulator/device/Simulator.h"
@@ -46,9 +49,9 @@ protected:
         simulator = sim::Simulator::create(simTime, {setup}, std::move(options), error);
         ASSERT_TRUE(simulator) << error;
         usb = std::make_unique<sim::InProcessUsb>(*simulator);
-        link = std::make_unique<core::MultiUsb>(*usb, state, clock, prompter);
+        link = std::make_unique<core::MultiUsb>(*usb, state, clock, prompter, region);
         requests = std::make_unique<core::DeviceRequests>(*link, texts(), clock);
-        deviceClock = std::make_unique<core::DeviceClock>(*requests, clock);
+        deviceClock = std::make_unique<core::DeviceClock>(*requests, clock, region);
         clock.setOnAdvance([this](std::chrono::milliseconds d) { simTime.advance(d); });
     }
 
@@ -66,12 +69,16 @@ protected:
         std::vector<int> addresses;
         for (const std::string& line : trace) {
             if (line.rfind("> 1 FE ", 0) == 0)
-                addresses.push_back(std::stoi(line.substr(7, 2), nullptr, 16) + 256 * std::stoi(line.substr(10, 2), nullptr, 16));
+                addresses.push_back(std::stoi(line.substr(7, 2), nullptr, 16)
+                                    + 256 * std::stoi(line.substr(10, 2), nullptr, 16));
         }
         return addresses;
     }
 
-    [[nodiscard]] services::Texts texts() { return services::Texts(*translator, [this] { return langues.text(); }); }
+    [[nodiscard]] services::Texts texts()
+    {
+        return services::Texts(*translator, [this] { return langues.text(); });
+    }
 
     ProgramStore& programs()
     {
@@ -93,12 +100,13 @@ protected:
     std::unique_ptr<sim::InProcessUsb> usb;
     std::vector<std::string> trace;
     std::vector<std::string> warnings;
+    services::FixedRegionalSettings region{QLocale(QLocale::English, QLocale::UnitedKingdom)};
     core::ConnectionState state;
     vantrel::test::VirtualClock clock;
     vantrel::test::PassThroughTranslator passThrough;
     services::Translator* translator = &passThrough;
-    core::config::MemoryListControl langues;  // the main window's language list
-    core::config::MemoryListControl sorties;  // its outputs list
+    core::config::MemoryListControl langues; // the main window's language list
+    core::config::MemoryListControl sorties; // its outputs list
     std::unique_ptr<core::MultiUsb> link;
     std::unique_ptr<core::DeviceRequests> requests;
     std::unique_ptr<core::DeviceClock> deviceClock;

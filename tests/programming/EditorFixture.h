@@ -80,27 +80,44 @@ protected:
 
     ProgrammationServices services()
     {
-        return ProgrammationServices{state,   *requests,  store(),     programs(), prompter, texts(), langues,
-                                     valeurSortieLogique, conditions, fileDialogs, imprimante, clock};
+        return ProgrammationServices{state,   *requests,           store(),    programs(),  prompter,   texts(),
+                                     langues, valeurSortieLogique, conditions, fileDialogs, imprimante, clock,
+                                     region};
     }
 
     ControlesProgrammation controles()
     {
-        return ControlesProgrammation{listeConditions, listeSorties,     listeJours,      listeValeurLogique,
-                                      valeurLogiqueDefaut, valeurLogiqueDefautControle, sortiesOption,
-                                      frameSortie,      frameCondition,   label3,          framevaleursDefaut,
-                                      heureDebut,       heureFin,         labelHHMMSS0,    labelHHMMSS1,
-                                      labelPeriode,     valeurPeriode,    valeurTemporisation, message,
+        return ControlesProgrammation{listeConditions,
+                                      listeSorties,
+                                      listeJours,
+                                      listeValeurLogique,
+                                      valeurLogiqueDefaut,
+                                      valeurLogiqueDefautControle,
+                                      sortiesOption,
+                                      frameSortie,
+                                      frameCondition,
+                                      label3,
+                                      framevaleursDefaut,
+                                      heureDebut,
+                                      heureFin,
+                                      labelHHMMSS0,
+                                      labelHHMMSS1,
+                                      labelPeriode,
+                                      valeurPeriode,
+                                      valeurTemporisation,
+                                      message,
                                       nomFichier};
     }
 
     // The window's load.
     EditeurProgrammation& open()
     {
-        editor = std::make_unique<EditeurProgrammation>(
-            services(), controles(),
-            FenetreProgrammation{[this](const QString& t) { title = t; }, [this](const QString& l) { translatedInto.push_back(l); },
-                                 [this] { ++closed; }});
+        editor = std::make_unique<EditeurProgrammation>(services(), controles(),
+                                                        FenetreProgrammation{[this](const QString& t) { title = t; },
+                                                                             [this](const QString& l) {
+                                                                                 translatedInto.push_back(l);
+                                                                             },
+                                                                             [this] { ++closed; }});
         editor->ouverture();
         return *editor;
     }

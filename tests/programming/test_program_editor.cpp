@@ -162,7 +162,8 @@ TEST_F(EditorTest, CommitInPeriodModeStoresTheStartDayTheTimeAndThePeriod)
     EXPECT_THAT(inConfig(), ElementsAre(expected));
 
     listeJours.setSelectedIndex(0);
-    EXPECT_FALSE(valeurPeriode.isVisible() || labelPeriode.isVisible() || heureFin.isVisible() || labelHHMMSS1.isVisible());
+    EXPECT_FALSE(valeurPeriode.isVisible() || labelPeriode.isVisible() || heureFin.isVisible()
+                 || labelHHMMSS1.isVisible());
 }
 
 TEST_F(EditorTest, APeriodTheDeviceCannotHoldOrThatIsNoNumberIsNotCommitted)
@@ -273,8 +274,9 @@ TEST_F(EditorTest, DeletingLeavesTheNeighboursAsTheyWereStored)
         EXPECT_EQ(listeConditions.selectedIndex(), c.selectedAfter);
         const Condition& shown = three[static_cast<std::size_t>(c.kept[static_cast<std::size_t>(c.selectedAfter)])];
         EXPECT_EQ(heureDebut.time(), QTime(shown.heure, shown.minute, shown.seconde)) << "shown as stored";
-        EXPECT_THAT(held(), ElementsAre(three[static_cast<std::size_t>(c.kept[0])],
-                                        three[static_cast<std::size_t>(c.kept[1])]));
+        EXPECT_THAT(held(),
+                    ElementsAre(three[static_cast<std::size_t>(c.kept[0])],
+                                three[static_cast<std::size_t>(c.kept[1])]));
         EXPECT_EQ(inConfig().size(), 3U) << "a deletion saves nothing by itself";
         editor->sortirProgrammationClick();
         EXPECT_EQ(inConfig(), held());
@@ -317,7 +319,7 @@ TEST_F(EditorTest, APeriodConditionIsShownWithItsWholeStartDate)
     EXPECT_EQ(heureFin.time(), QTime(6, 45, 0));
     EXPECT_EQ(valeurPeriode.text(), QStringLiteral("7"));
     EXPECT_TRUE(editor->periode());
-    EXPECT_EQ(labelHHMMSS0.text(), core::litFormatDateCourte());
+    EXPECT_EQ(labelHHMMSS0.text(), QStringLiteral("dd/MM/yyyy")); // the user's short-date pattern
 
     Conditions two;
     two.add(april);

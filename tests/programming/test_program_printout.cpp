@@ -26,7 +26,9 @@ TextesImpression plainTexts()
     t.sorties = {QStringLiteral("Valve")};
     t.etatsDefaut = {QStringLiteral("Open")};
     t.etats = {QStringLiteral("Close"), QStringLiteral("Open")};
-    t.jours = {{0, QStringLiteral("None")}, {5, QStringLiteral("Friday")}, {11, QStringLiteral("Time window")},
+    t.jours = {{0, QStringLiteral("None")},
+               {5, QStringLiteral("Friday")},
+               {11, QStringLiteral("Time window")},
                {12, QStringLiteral("Period")}};
     return t;
 }
@@ -156,12 +158,13 @@ TEST(PrintoutPages, ALongProgramBreaksIntoPagesEachWithItsHeaderAndNumber)
 TEST(PrintoutPages, ATabulatedLineWhoseStartReachesTheColumnGoesOnTheNextLine)
 {
     Impression impression;
-    impression.blocs.push_back({0, {{QString(40, u'x'), QStringLiteral("then")}, {QStringLiteral("next"), std::nullopt}}});
+    impression.blocs.push_back(
+        {0, {{QString(40, u'x'), QStringLiteral("then")}, {QStringLiteral("next"), std::nullopt}}});
     const std::vector<PageImprimee> pages = miseEnPage(impression, page(1000));
     ASSERT_EQ(pages.size(), 1U);
-    EXPECT_THAT(pages[0].textes, ElementsAre(TextePlace{0, 0, impression.enTete(1)}, TextePlace{0, 20, QString(40, u'x')},
-                                             TextePlace{31, 30, QStringLiteral("then")},
-                                             TextePlace{0, 40, QStringLiteral("next")}));
+    EXPECT_THAT(pages[0].textes,
+                ElementsAre(TextePlace{0, 0, impression.enTete(1)}, TextePlace{0, 20, QString(40, u'x')},
+                            TextePlace{31, 30, QStringLiteral("then")}, TextePlace{0, 40, QStringLiteral("next")}));
 }
 
 TEST(PrintoutPages, APageTooSmallForABlockStillPrintsEveryLine)
@@ -176,12 +179,11 @@ TEST(PrintoutPages, APageTooSmallForABlockStillPrintsEveryLine)
     EXPECT_EQ(texts, 3U + 6U) << "every line and second part";
 }
 
-class EditorPrintoutTest : public test::EditorFixture {};
+class EditorPrintoutTest : public test::EditorFixture { };
 
 TEST_F(EditorPrintoutTest, TheEditorPrintsTheProgramInMemoryWithItsDefaultStates)
 {
     clock.setNow(QDateTime(QDate(2014, 3, 5), QTime(9, 0)));
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     Conditions program;
     program.add(committed(QStringLiteral("A-1"), 8, 6, 0, 0, 1));
     storeProgram(program);
@@ -217,7 +219,6 @@ TEST_F(EditorPrintoutTest, TheEditorPrintsTheProgramInMemoryWithItsDefaultStates
     imprimante.fail = true;
     prompter.expect(QStringLiteral("The program could not be printed on Memory printer."));
     editor->imprimerProgClick();
-    QLocale::setDefault(QLocale::c());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// Qt's own texts and the locale of dates and numbers follow the language
-// chosen by its name: a French window asks with "Oui" and "Non".
+// Qt's own texts follow the language chosen by its name: a French window
+// asks with "Oui" and "Non". The formats of dates and numbers do not: the
+// default locale stays the user's regional one.
 
 #include "mainwindow/widgets/QtTranslations.h"
 #include "tests/support/WidgetApplication.h"
@@ -56,18 +57,20 @@ TEST_F(QtTranslationsTest, LanguagesAreFoundByTheirEnglishOrOwnName)
 
 TEST_F(QtTranslationsTest, FrenchAndBackToEnglish)
 {
-    QtTranslations translations;
+    const QLocale before;
+    const services::FixedRegionalSettings region(QLocale(QLocale::English, QLocale::UnitedStates));
+    QtTranslations translations(QtTranslations::defaultFolder(), region);
     EXPECT_EQ(translations.setLanguage(QStringLiteral("Français")), QLocale::French);
     EXPECT_TRUE(translations.hasCatalogue()) << "qtbase_fr in " << QtTranslations::defaultFolder().toStdString()
                                              << " (Debian package qt6-translations-l10n)";
     EXPECT_EQ(yesNo(), std::make_pair(QStringLiteral("Oui"), QStringLiteral("Non")));
-    EXPECT_EQ(QLocale().language(), QLocale::French);
-    EXPECT_EQ(QLocale().dayName(1), "lundi");
-    EXPECT_EQ(QLocale().decimalPoint(), ",");
+    EXPECT_EQ(translations.locale().dayName(1), "lundi");
+    EXPECT_EQ(QLocale(), before) << "the formats stay the user's";
 
     EXPECT_EQ(translations.setLanguage(QStringLiteral("English")), QLocale::English);
     EXPECT_EQ(yesNo(), std::make_pair(QStringLiteral("Yes"), QStringLiteral("No")));
-    EXPECT_EQ(QLocale().dayName(1), "Monday");
+    EXPECT_EQ(translations.locale(), QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(QLocale(), before);
 
     // A language that Qt does not know: Qt's English texts.
     translations.setLanguage(QStringLiteral("Français"));
@@ -78,16 +81,19 @@ TEST_F(QtTranslationsTest, FrenchAndBackToEnglish)
 
 TEST_F(QtTranslationsTest, UsersOwnLocaleOfTheLanguageIsKept)
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    EXPECT_EQ(QtTranslations::localeFor(QLocale::English).territory(), QLocale::UnitedKingdom);
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada));
-    EXPECT_EQ(QtTranslations::localeFor(QLocale::French).territory(), QLocale::Canada);
-    // Another language: its own main locale (the system's is C here).
-    EXPECT_EQ(QtTranslations::localeFor(QLocale::German), QLocale(QLocale::German));
+    const QLocale uk(QLocale::English, QLocale::UnitedKingdom);
+    EXPECT_EQ(QtTranslations::localeFor(QLocale::English, uk).territory(), QLocale::UnitedKingdom);
+    EXPECT_EQ(QtTranslations::localeFor(QLocale::French, QLocale(QLocale::French, QLocale::Canada)).territory(),
+              QLocale::Canada);
+    // Another language: its own main locale.
+    EXPECT_EQ(QtTranslations::localeFor(QLocale::German, uk), QLocale(QLocale::German));
 
+    // The system's regional settings (C here) by default.
     QtTranslations translations;
     translations.setLanguage(QStringLiteral("English"));
-    EXPECT_EQ(QLocale(), QLocale(QLocale::English));
+    EXPECT_EQ(translations.locale(), QLocale(QLocale::English));
+    EXPECT_EQ(translations.setLanguage(QStringLiteral("Klingonisch")), std::nullopt);
+    EXPECT_EQ(translations.locale(), QLocale::system());
 }
 
 TEST_F(QtTranslationsTest, GoingAwayRemovesItsCatalogue)
