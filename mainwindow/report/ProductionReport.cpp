@@ -68,8 +68,13 @@ QByteArray octetsRapport(const QStringList& lignes)
 {
     QByteArray bytes;
     for (const QString& ligne : lignes) {
-        // A comment's own line breaks are written as they stand.
-        bytes += core::config::textToEightBit(ligne, core::config::TextEncoding::Windows1252);
+        // A comment's own line breaks end their lines as every other line
+        // ends: CR LF, LF and a lone CR all become CR LF.
+        QString texte = ligne;
+        texte.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        texte.replace(u'\r', u'\n');
+        texte.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+        bytes += core::config::textToEightBit(texte, core::config::TextEncoding::Windows1252);
         bytes += "\r\n";
     }
     return bytes;

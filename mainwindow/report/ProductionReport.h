@@ -74,7 +74,10 @@ struct VersionRapport {
 // date and time now, written in the regional formats region.
 [[nodiscard]] QStringList lignesRapport(const ReportScreen& screen, const QDateTime& now, const QLocale& region);
 
-// The lines in the code page of the file, each ended by CR LF.
+// The lines in the code page of the file, each ended by CR LF. A line that
+// holds line breaks of its own (the comments) spans several lines of the
+// file, each of them ended by CR LF too, whether the break was typed as
+// CR LF, LF or CR.
 [[nodiscard]] QByteArray octetsRapport(const QStringList& lignes);
 
 class ProductionReport {

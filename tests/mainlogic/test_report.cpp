@@ -1,6 +1,7 @@
 // The production report: the proposed file names, the lines of its short
 // (16 lines) and full (35 lines) forms, and the file: appended to, in the
-// Windows-1252 code page with CR LF line ends, read back byte for byte.
+// Windows-1252 code page with CR LF line ends (the comments' own line
+// breaks included), read back byte for byte.
 
 #include "mainwindow/report/ProductionReport.h"
 
@@ -109,6 +110,26 @@ TEST(ProductionReport, ShortAndFullFormsAppendedTwiceReadBackByteForByte)
         << "the short form";
     EXPECT_EQ(lignesRapport(screen(true, true), clock.now(), region.locale()).size(), 35);
     EXPECT_EQ(lignesRapport(screen(false, false), clock.now(), region.locale()).size(), 16);
+}
+
+TEST(ProductionReport, EveryLineBreakOfTheCommentsEndsWithCrLf)
+{
+    struct Case {
+        const char* name;
+        const char* typed;
+        QByteArray written;
+    };
+    const std::vector<Case> cases{
+        {"line feed", "first\nsecond", "first\r\nsecond\r\n"},
+        {"typed CR LF", "first\r\nsecond", "first\r\nsecond\r\n"},
+        {"lone CR", "first\rsecond", "first\r\nsecond\r\n"},
+        {"empty line between", "first\n\nthird", "first\r\n\r\nthird\r\n"},
+        {"CR LF then LF", "first\r\n\nthird", "first\r\n\r\nthird\r\n"},
+        {"break at the end", "first\n", "first\r\n\r\n"},
+        {"none", "only", "only\r\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(octetsRapport({QString::fromLatin1(c.typed)}), c.written) << c.name;
 }
 
 TEST(ProductionReport, ACancelledDialogWritesNothingAndAFileThatCannotBeWrittenIsNamed)
