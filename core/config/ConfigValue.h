@@ -25,17 +25,14 @@ public:
     [[nodiscard]] bool isText() const { return kind_ == Kind::Text; }
     [[nodiscard]] bool isNumber() const { return kind_ == Kind::Number; }
 
-    // As a control shows it: a text as it stands, a number in its plain
-    // decimal form ("60"), a Boolean as "True" or "False".
+    // As a control shows it: a text as it stands, a number in the form
+    // that config.xml writes ("60", "1E+20"), a Boolean as "True" or "False".
     [[nodiscard]] QString toString() const
     {
         switch (kind_) {
-        case Kind::Boolean:
-            return boolean_ ? QStringLiteral("True") : QStringLiteral("False");
-        case Kind::Number:
-            return QString::number(number_, 'g', 15);
-        case Kind::Text:
-            break;
+        case Kind::Boolean: return boolean_ ? QStringLiteral("True") : QStringLiteral("False");
+        case Kind::Number: return numberToText(number_);
+        case Kind::Text: break;
         }
         return text_;
     }
@@ -45,12 +42,9 @@ public:
     [[nodiscard]] bool toBool(bool fallback = false) const
     {
         switch (kind_) {
-        case Kind::Boolean:
-            return boolean_;
-        case Kind::Number:
-            return number_ != 0;
-        case Kind::Text:
-            break;
+        case Kind::Boolean: return boolean_;
+        case Kind::Number: return number_ != 0;
+        case Kind::Text: break;
         }
         return booleanValue(text_).value_or(fallback);
     }
@@ -60,12 +54,9 @@ public:
     [[nodiscard]] double toNumber() const
     {
         switch (kind_) {
-        case Kind::Boolean:
-            return boolean_ ? -1 : 0;
-        case Kind::Number:
-            return number_;
-        case Kind::Text:
-            break;
+        case Kind::Boolean: return boolean_ ? -1 : 0;
+        case Kind::Number: return number_;
+        case Kind::Text: break;
         }
         return numberValue(text_).value_or(0);
     }

@@ -137,6 +137,20 @@ std::optional<double> numberValue(QStringView text)
     return value;
 }
 
+QString numberToText(double value)
+{
+    if (!std::isfinite(value) || value == 0) {
+        return QStringLiteral("0");
+    }
+    // 'G' writes the exponent as E+nn / E-nn; QString::number is the C form
+    // whatever the locale.
+    constexpr double kLargestWritten = 1.79769313486231e308;
+    if (std::fabs(value) > kLargestWritten) {
+        return (value < 0 ? QStringLiteral("-") : QString()) + QStringLiteral("1.79769313486231E+308");
+    }
+    return QString::number(value, 'G', 15);
+}
+
 std::optional<bool> booleanValue(QStringView text)
 {
     const QStringView trimmed = text.trimmed();

@@ -1,7 +1,7 @@
 #pragma once
 
 // Texts of config.xml read as numbers and Booleans, the way the program has
-// always read them.
+// always read them, and numbers written the way they are read.
 
 #include <QString>
 #include <QStringView>
@@ -27,6 +27,16 @@ namespace vantrel::core::config {
 // nothing when it is not a number ("1,5", "1,500", "summer"). Numbers that
 // the user types are read by core/controls/TypedNumbers.h.
 [[nodiscard]] std::optional<double> numberValue(QStringView text);
+
+// value as config.xml and program files write a number: the C form with a
+// full stop, no group separators and at most 15 significant digits, an
+// exponent written with an upper-case E and at least two digits ("4.16",
+// "1E+20", "-2.5E-07"), whatever the user's locale. The text reads back
+// (leadingNumber, numberValue) to the value rounded to 15 digits; a value
+// beyond 1.79769313486231E+308, whose 15 digits would round past the largest
+// double, is written as that number (with its sign). "0" for 0 and for a
+// value that is no finite number, which no reading gives.
+[[nodiscard]] QString numberToText(double value);
 
 // text as a Boolean: the words true or false in any letter case, or a
 // number (0 is false, any other number true); nothing otherwise.

@@ -30,7 +30,8 @@ const QString kMaster = QStringLiteral("MASTER");
 std::optional<std::int16_t> readInteger(QStringView text)
 {
     const auto value = wholeNumber(text);
-    if (!value || *value < std::numeric_limits<std::int16_t>::min() || *value > std::numeric_limits<std::int16_t>::max())
+    if (!value || *value < std::numeric_limits<std::int16_t>::min()
+        || *value > std::numeric_limits<std::int16_t>::max())
         return std::nullopt;
     return static_cast<std::int16_t>(*value);
 }
@@ -290,7 +291,7 @@ QString numberText(double value)
     // number) has no written form; it is kept as 0.
     if (!std::isfinite(value) || value == 0)
         return QStringLiteral(" 0");
-    return (value < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + QString::number(std::abs(value), 'g', 15);
+    return (value < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + core::config::numberToText(std::abs(value));
 }
 
 QString xmlSafeText(const QString& text)

@@ -30,7 +30,7 @@ namespace vantrel::programming {
 
 class ProgramStore {
 public:
-    explicit ProgramStore(core::config::ConfigStore& store) : store_(store) {}
+    explicit ProgramStore(core::config::ConfigStore& store) : store_(store) { }
 
     [[nodiscard]] core::config::ConfigStore& configStore() const { return store_; }
 
@@ -76,9 +76,9 @@ public:
     // file. A file that holds no such item (or whose item has no fourth
     // child) is left as it is, and so is one that could not be loaded.
     enum class SauvegardeEtat {
-        Enregistre,      // saved
+        Enregistre,       // saved
         AucunEmplacement, // nowhere to store it; the file is unchanged
-        Echec,           // the file could not be loaded or saved (reported)
+        Echec,            // the file could not be loaded or saved (reported)
     };
     SauvegardeEtat sauveEtatDefautSortie(const QString& langue, std::int16_t index, std::int16_t valeur,
                                          const QString& fichier = QString());
@@ -92,8 +92,9 @@ private:
 
 // A number as the CONDITIONS section writes it: a blank for a value of
 // zero or more, a minus sign for a negative one, then the value with a
-// full stop and at most 15 significant digits, whatever the user's locale
-// (4 gives " 4", 4.16 " 4.16", -0.5 "-0.5").
+// full stop and at most 15 significant digits, an exponent with an
+// upper-case E, whatever the user's locale (4 gives " 4", 4.16 " 4.16",
+// -0.5 "-0.5", 1E+20 " 1E+20"; see core::config::numberToText).
 [[nodiscard]] QString numberText(double value);
 
 // text with every character that an XML 1.0 document cannot hold (the

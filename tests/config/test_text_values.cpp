@@ -1,4 +1,5 @@
-// Numbers and Booleans read from the texts of config.xml.
+// Numbers and Booleans read from the texts of config.xml, and numbers
+// written for it.
 
 #include "core/config/TextValues.h"
 
@@ -10,6 +11,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -132,6 +134,50 @@ TEST(TextValues, NumbersAreReadInTheCFormOnlyWhateverTheUsersLocale)
         }
     }
     QLocale::setDefault(saved);
+}
+
+// What the reading form of config.xml and program files names: an
+// upper-case E, and texts that read back to the value written.
+TEST(TextValues, NumbersAreWrittenWithAnUpperCaseExponentAndReadBack)
+{
+    const double largest = std::numeric_limits<double>::max();
+    struct Case {
+        double value;
+        const char* text;
+        double readBack;
+    };
+    const Case cases[] = {
+        {4, "4", 4},
+        {4.16, "4.16", 4.16},
+        {-0.5, "-0.5", -0.5},
+        {0, "0", 0},
+        {1e20, "1E+20", 1e20},
+        {1e-20, "1E-20", 1e-20},
+        {-2.5e-7, "-2.5E-07", -2.5e-7},
+        {6.02214076e23, "6.02214076E+23", 6.02214076e23},
+        {123456789012345, "123456789012345", 123456789012345},
+        {1e15, "1E+15", 1e15},
+        {1.0 / 3.0, "0.333333333333333", 0.333333333333333}, // 15 significant digits
+        {1e-300, "1E-300", 1e-300},
+        {5e-324, "4.94065645841247E-324", 5e-324}, // the smallest double
+        {-1e308, "-1E+308", -1e308},
+        {1.79769313486231e308, "1.79769313486231E+308", 1.79769313486231e308},
+        // Its 15 digits would round to 1.79769313486232E+308, beyond every
+        // double: the largest 15-digit number below it is written instead.
+        {largest, "1.79769313486231E+308", 1.79769313486231e308},
+        {-largest, "-1.79769313486231E+308", -1.79769313486231e308},
+    };
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // the user's locale changes nothing
+    for (const Case& c : cases) {
+        const QString text = numberToText(c.value);
+        EXPECT_EQ(text, QString::fromLatin1(c.text)) << c.value;
+        EXPECT_EQ(leadingNumber(text), c.readBack) << c.text;
+        EXPECT_EQ(numberValue(text), c.readBack) << c.text;
+    }
+    QLocale::setDefault(saved);
+    EXPECT_EQ(numberToText(std::numeric_limits<double>::infinity()), "0");
+    EXPECT_EQ(numberToText(-0.0), "0");
 }
 
 TEST(TextValues, RoundingGoesToTheEvenNeighbour)

@@ -20,8 +20,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <thread>
 
 namespace vantrel::programming {
@@ -33,7 +35,7 @@ using core::config::testing::StoreFixture;
 QByteArray configWith(const QByteArray& body)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Configuration>\n  <Splash>false</Splash>\n" + body
-           + "\n</Configuration>\n";
+        + "\n</Configuration>\n";
 }
 
 QByteArray conditionsWith(const QByteArray& elements)
@@ -213,14 +215,56 @@ TEST_F(ProgramStoreTest, WrittenThenReadGivesBackEveryStoredMemberInEitherLocale
 TEST_F(ProgramStoreTest, NumbersAreWrittenWithABlankOrAMinusSign)
 {
     const std::pair<double, const char*> cases[] = {
-        {4, " 4"},       {4.16, " 4.16"}, {0, " 0"},         {-0.0, " 0"},      {-1.5, "-1.5"},
-        {0.5, " 0.5"},   {1e20, " 1e+20"}, {-2.5e-7, "-2.5e-07"}, {1.0 / 3.0, " 0.333333333333333"},
+        {4, " 4"},        {4.16, " 4.16"},       {0, " 0"},
+        {-0.0, " 0"},     {-1.5, "-1.5"},        {0.5, " 0.5"},
+        {1e20, " 1E+20"}, {-2.5e-7, "-2.5E-07"}, {1.0 / 3.0, " 0.333333333333333"},
     };
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     for (const auto& [value, text] : cases)
         EXPECT_EQ(numberText(value), QString::fromLatin1(text)) << value;
     QLocale::setDefault(saved);
+}
+
+TEST_F(ProgramStoreTest, NumbersThatNeedAnExponentComeBackFromTheFile)
+{
+    Condition c;
+    c.nom = QStringLiteral("E");
+    c.valeur = 1e20;
+    c.offset = -2.5e-7;
+    const std::array<double, 8> values1{1e-300,
+                                        5e-324,
+                                        -1e308,
+                                        6.02214076e23,
+                                        1e15,
+                                        -1.5e-12,
+                                        1.79769313486231e308,
+                                        std::numeric_limits<double>::max()};
+    for (int slot = 0; slot < 8; ++slot) {
+        c.setValeur1(slot, values1[static_cast<std::size_t>(slot)]);
+        c.setValeur2(slot, -values1[static_cast<std::size_t>(slot)]);
+    }
+    writeConfig(conditionsWith(""));
+    Conditions program;
+    program.add(c);
+    ASSERT_TRUE(programs().sauveConditions(program));
+    const QByteArray bytes = configBytes();
+    EXPECT_TRUE(bytes.contains("VALEUR=\" 1E+20\"")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("OFFSET=\"-2.5E-07\""));
+    EXPECT_FALSE(bytes.contains("e+") || bytes.contains("e-")) << "the exponent is an upper-case E";
+
+    const Conditions back = read();
+    ASSERT_EQ(back.count(), 1);
+    const Condition& r = *back.item(1);
+    EXPECT_EQ(r.valeur, 1e20);
+    EXPECT_EQ(r.offset, -2.5e-7);
+    for (int slot = 0; slot < 7; ++slot) {
+        EXPECT_EQ(r.valeur1(slot), values1[static_cast<std::size_t>(slot)]) << slot;
+        EXPECT_EQ(r.valeur2(slot), -values1[static_cast<std::size_t>(slot)]) << slot;
+    }
+    // The largest double comes back as the largest 15-digit number, not as 0.
+    EXPECT_EQ(r.valeur1(7), 1.79769313486231e308);
+    EXPECT_EQ(r.valeur2(7), -1.79769313486231e308);
 }
 
 // Each row: an attribute of the second element of the section and its text;
@@ -289,14 +333,13 @@ TEST_F(ProgramStoreTest, AttributeTextsThatAreTakenOrRefused)
 
 TEST_F(ProgramStoreTest, MasterElementsAreSkippedAndMissingAttributesCarryOver)
 {
-    writeConfig(conditionsWith(
-        "<Condition NOM=\"MASTER\" SORTIE=\"1\"/>"
-        "<Condition SORTIE=\"2\"/>"                       // still named MASTER: skipped
-        "<Condition nom=\"First\" jour=\"5\" Other=\"x\" TAG=\"t\"/>"
-        "<!-- not an element -->"
-        "<Condition/>"                                     // a second copy of First
-        "<Condition NOM=\"master\" SORTIE=\"9\"/>"         // skipped, but its SORTIE carries on
-        "<Anything NOM=\"Last\"/>"));
+    writeConfig(conditionsWith("<Condition NOM=\"MASTER\" SORTIE=\"1\"/>"
+                               "<Condition SORTIE=\"2\"/>" // still named MASTER: skipped
+                               "<Condition nom=\"First\" jour=\"5\" Other=\"x\" TAG=\"t\"/>"
+                               "<!-- not an element -->"
+                               "<Condition/>"                             // a second copy of First
+                               "<Condition NOM=\"master\" SORTIE=\"9\"/>" // skipped, but its SORTIE carries on
+                               "<Anything NOM=\"Last\"/>"));
     MemoryListControl list;
     list.addItem(0, QStringLiteral("stale"), 0);
     int events = 0;
@@ -309,9 +352,9 @@ TEST_F(ProgramStoreTest, MasterElementsAreSkippedAndMissingAttributesCarryOver)
     EXPECT_EQ(*back.item(2), *back.item(1));
     EXPECT_EQ(back.item(3)->nom, QStringLiteral("Last"));
     EXPECT_EQ(back.item(3)->sortie, 9);
-    EXPECT_THAT(list.entries(), ::testing::ElementsAre(MemoryListControl::Entry{"First", 0},
-                                                        MemoryListControl::Entry{"First", 0},
-                                                        MemoryListControl::Entry{"Last", 0}));
+    EXPECT_THAT(list.entries(),
+                ::testing::ElementsAre(MemoryListControl::Entry{"First", 0}, MemoryListControl::Entry{"First", 0},
+                                       MemoryListControl::Entry{"Last", 0}));
     EXPECT_EQ(list.selectedIndex(), 2);
     EXPECT_EQ(events, 3) << "each line is selected as it is added";
 
