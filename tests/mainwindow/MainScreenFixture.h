@@ -63,8 +63,9 @@ protected:
         if (external == nullptr)
             bus = std::make_unique<SimulatedBus>(devices, clock);
         window = std::make_unique<mainwindow::MainScreen>(
-            mainwindow::MainScreenServices{external != nullptr ? *external : *bus->usb, clock, prompter, *store,
-                                           *traduction, processes, openDialog, fileDialogs, cursor, registry,
+            mainwindow::MainScreenServices{external != nullptr ? *external : *bus->usb, clock,
+                                           windowPrompter != nullptr ? *windowPrompter : prompter, *store, *traduction,
+                                           processes, openDialog, fileDialogs, cursor, registry,
                                            QStringLiteral("/opt/vantrel/bin"), region});
         window->setSplash([this] { ++splashes; });
         window->show();
@@ -108,6 +109,8 @@ protected:
     QTemporaryDir folder;
     VirtualClock clock;
     ScriptedPrompter prompter;
+    // The window's message boxes go to prompter unless a test gives another.
+    services::Prompter* windowPrompter = nullptr;
     std::unique_ptr<core::config::ConfigStore> store;
     std::unique_ptr<core::config::Traduction> traduction;
     std::unique_ptr<SimulatedBus> bus;
