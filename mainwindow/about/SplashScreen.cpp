@@ -3,6 +3,8 @@
 #include "mainwindow/about/AboutLogic.h"
 #include "mainwindow/about/Pictures.h"
 
+#include <QChildEvent>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -38,10 +40,46 @@ void SplashScreen::unload()
     close();
 }
 
+void SplashScreen::releaseOnceClosed()
+{
+    release_ = true;
+    releaseWhenAlone();
+}
+
 void SplashScreen::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
     unload();
+}
+
+void SplashScreen::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    timer1_->stop();
+    closed_ = true;
+    releaseWhenAlone();
+}
+
+void SplashScreen::childEvent(QChildEvent* event)
+{
+    QWidget::childEvent(event);
+    if (event->removed())
+        releaseWhenAlone();
+}
+
+void SplashScreen::releaseWhenAlone()
+{
+    if (!release_ || !closed_)
+        return;
+    // A box opened over the splash (and still in its own event loop when
+    // the timer ran out) is its child: the splash waits for it to go.
+    for (const QObject* child : children()) {
+        const auto* widget = qobject_cast<const QWidget*>(child);
+        if (widget != nullptr && widget->isWindow())
+            return;
+    }
+    release_ = false; // once
+    deleteLater();
 }
 
 bool SplashScreen::eventFilter(QObject* watched, QEvent* event)
@@ -59,7 +97,7 @@ bool SplashScreen::eventFilter(QObject* watched, QEvent* event)
 SplashScreen* showSplash(QWidget* owner, std::chrono::milliseconds timeout)
 {
     auto* splash = new SplashScreen(owner);
-    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->releaseOnceClosed();
     QRect area;
     if (owner != nullptr && owner->isVisible())
         area = owner->window()->frameGeometry();

@@ -46,22 +46,34 @@ bool isUserInput(QEvent::Type type)
     case QEvent::ShortcutOverride:
     case QEvent::ContextMenu:
     case QEvent::Close:
-    case QEvent::TouchBegin:
-        return true;
-    default:
-        return false;
+    case QEvent::TouchBegin: return true;
+    default: return false;
     }
 }
 
+// A window that deletes itself when it closes could go, and take its
+// children with it, while a box over it still waits for its answer.
+bool mayGoByItself(const QWidget* window) { return window->testAttribute(Qt::WA_DeleteOnClose); }
+
 } // namespace
+
+QWidget* dialogParent()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && !mayGoByItself(modal))
+        return modal;
+    // The top window behind the active one: the splash and the other
+    // transient windows belong to the main window, which outlives them.
+    QWidget* window = modal != nullptr ? modal : QApplication::activeWindow();
+    while (window != nullptr && window->parentWidget() != nullptr)
+        window = window->parentWidget()->window();
+    return window != nullptr && !mayGoByItself(window) ? window : nullptr;
+}
 
 services::MessageResult QtPrompter::message(const QString& text, const QString& title, services::MessageButtons buttons,
                                             services::MessageIcon icon)
 {
-    QWidget* parent = QApplication::activeModalWidget();
-    if (parent == nullptr)
-        parent = QApplication::activeWindow();
-    QMessageBox box(iconOf(icon), title.isEmpty() ? programTitle_ : title, text, buttonsOf(buttons), parent);
+    QMessageBox box(iconOf(icon), title.isEmpty() ? programTitle_ : title, text, buttonsOf(buttons), dialogParent());
     // The user answers with the arrow, even during a busy operation.
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const int answer = box.exec();
@@ -74,7 +86,8 @@ services::MessageResult QtPrompter::message(const QString& text, const QString& 
     }
     // Closing the box is its safe answer: Cancel or No where there is one.
     if (answer != QMessageBox::Ok && buttons != services::MessageButtons::Ok)
-        return buttons == services::MessageButtons::YesNo ? services::MessageResult::No : services::MessageResult::Cancel;
+        return buttons == services::MessageButtons::YesNo ? services::MessageResult::No
+                                                          : services::MessageResult::Cancel;
     return services::MessageResult::Ok;
 }
 
@@ -113,12 +126,6 @@ bool QtWaitCursor::eventFilter(QObject* watched, QEvent* event)
 }
 
 namespace {
-
-QWidget* dialogParent()
-{
-    QWidget* parent = QApplication::activeModalWidget();
-    return parent != nullptr ? parent : QApplication::activeWindow();
-}
 
 QString runFileDialog(const services::FileDialogRequest& request, QFileDialog::AcceptMode mode)
 {

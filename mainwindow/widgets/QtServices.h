@@ -11,13 +11,23 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
+
 namespace vantrel::mainwindow {
 
-// Modal QMessageBox over the active window. A box without a title of its
-// own carries the program's title.
+// The window that a box or a dialog opens over and belongs to: the modal
+// dialog in front, else the program's top window (the main window) behind
+// the active one. Never a transient window such as the splash, which closes
+// on its timer and would take a box still waiting for its answer with it,
+// nor a window that deletes itself when it closes. Null: no window of the
+// program is active, the box stands on its own.
+[[nodiscard]] QWidget* dialogParent();
+
+// Modal QMessageBox over dialogParent(). A box without a title of its own
+// carries the program's title.
 class QtPrompter final : public services::Prompter {
 public:
-    explicit QtPrompter(QString programTitle) : programTitle_(std::move(programTitle)) {}
+    explicit QtPrompter(QString programTitle) : programTitle_(std::move(programTitle)) { }
 
     services::MessageResult message(const QString& text, const QString& title, services::MessageButtons buttons,
                                     services::MessageIcon icon) override;
@@ -58,7 +68,7 @@ public:
     [[nodiscard]] static QString anyCaseFilter(const QString& filter);
 };
 
-// Qt's open and save dialogs over the active window. The save dialog does
+// Qt's open and save dialogs over dialogParent(). The save dialog does
 // not ask before a file is replaced: the commands that use it replace or
 // append to the file they are given.
 class QtFileDialogs final : public services::FileDialogs {

@@ -1,5 +1,7 @@
 #include "programming/window/QtImprimante.h"
 
+#include "mainwindow/widgets/QtServices.h"
+
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -24,7 +26,7 @@ bool QtImprimante::choisit()
 {
     if (choix_)
         return choix_(printer_);
-    QPrintDialog dialog(&printer_, parent_ != nullptr ? parent_ : QApplication::activeWindow());
+    QPrintDialog dialog(&printer_, parent_ != nullptr ? parent_ : mainwindow::dialogParent());
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -19,7 +19,7 @@ public:
     // Sets the printer up before a printout; false: the user cancelled.
     using Choix = std::function<bool(QPrinter&)>;
 
-    // choix empty: QPrintDialog over parent (or the active window).
+    // choix empty: QPrintDialog over parent (or mainwindow::dialogParent()).
     explicit QtImprimante(QWidget* parent = nullptr, Choix choix = {});
 
     // A choice that prints to the PDF file path, without a dialog.

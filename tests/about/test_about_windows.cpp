@@ -3,13 +3,16 @@
 
 #include "mainwindow/about/AboutBox.h"
 #include "mainwindow/about/SplashScreen.h"
+#include "mainwindow/widgets/QtServices.h"
 #include "platform/process/RecordingProcessLauncher.h"
 #include "platform/registry/MemoryRegistry.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/WidgetApplication.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -156,6 +159,103 @@ TEST_F(Splash, KeyPressClosesIt)
     EXPECT_FALSE(splash.timer1()->isActive());
     settle();
     EXPECT_TRUE(watch.isNull());
+}
+
+// Answers the message box in front with OK once until() holds, from inside
+// the box's own event loop; parent is what the box was parented to.
+class AnswerWhen {
+public:
+    explicit AnswerWhen(std::function<bool()> until) : until_(std::move(until))
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+        timer_.start(0);
+    }
+
+    QPointer<QWidget> parent;
+    bool answered = false;
+
+private:
+    void tick()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        // A box whose condition never comes is answered all the same, so
+        // that the test fails instead of waiting for ever.
+        if (!until_() && ++ticks_ < 100000)
+            return;
+        EXPECT_LT(ticks_, 100000) << "the condition never held while the box was open";
+        parent = box->parentWidget();
+        answered = true;
+        timer_.stop();
+        box->button(QMessageBox::Ok)->click();
+    }
+
+    std::function<bool()> until_;
+    QTimer timer_;
+    int ticks_ = 0;
+};
+
+// A message that comes while the splash is up (the lock message of a save
+// at Quit, a link failure): the splash's time runs out and it goes while the
+// box still waits for its answer. The box must belong to a window that
+// outlives it, never to the splash that took it down with it.
+TEST_F(Splash, AMessageShownWhileItIsUpOutlivesItsTimer)
+{
+    mainwindow::QtPrompter boxes(QStringLiteral("Vantrel"));
+    SplashScreen& splash = show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&splash));
+    ASSERT_EQ(QApplication::activeWindow(), &splash);
+
+    splash.timer1()->start(0); // runs out inside the box's loop
+    AnswerWhen answer([this] { return watch.isNull(); });
+    EXPECT_EQ(boxes.message(QStringLiteral("config.xml is locked"), QString(), services::MessageButtons::Ok,
+                            services::MessageIcon::Exclamation),
+              services::MessageResult::Ok);
+    EXPECT_TRUE(answer.answered);
+    EXPECT_TRUE(watch.isNull()); // the splash went while the box was open
+    EXPECT_EQ(answer.parent, &owner);
+    EXPECT_TRUE(owner.isVisible());
+}
+
+// Whatever was parented to the splash stays when the splash closes; the
+// splash goes once the last such window has gone.
+TEST_F(Splash, TakesNoOtherWindowWithItWhenItCloses)
+{
+    SplashScreen& splash = show();
+    auto* dialog = new QDialog(&splash);
+    const QPointer<QDialog> alive = dialog;
+    dialog->show();
+    splash.unload();
+    settle();
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(watch);
+    EXPECT_FALSE(splash.isVisible());
+
+    delete dialog;
+    settle();
+    EXPECT_TRUE(watch.isNull());
+}
+
+// Boxes and the file and print dialogs open over the modal dialog in front,
+// else over the program's own top window behind the active one, never over
+// a window that goes away by itself.
+TEST_F(Splash, DialogsOpenOverTheModalDialogOrTheTopWindow)
+{
+    SplashScreen& splash = show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&splash));
+    EXPECT_EQ(mainwindow::dialogParent(), &owner);
+
+    QDialog modal(&owner);
+    modal.setModal(true);
+    modal.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&modal));
+    EXPECT_EQ(mainwindow::dialogParent(), &modal);
+
+    modal.setAttribute(Qt::WA_DeleteOnClose); // may go while a box is open
+    EXPECT_EQ(mainwindow::dialogParent(), &owner);
+    modal.setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
 } // namespace
