@@ -43,8 +43,13 @@ function(vantrel_add_test)
   # gtest_discover_tests splits a list-valued ENVIRONMENT property at every
   # ";" (only its first variable would reach the tests), so every test and
   # the discovery run start through env(1) with the variables instead.
-  set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR
-    "env;QT_QPA_PLATFORM=offscreen;LC_ALL=C;VANTREL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+  set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=C;VANTREL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+  if(VANTREL_SANITIZE)
+    # What third-party libraries keep until the process ends is not a leak
+    # of ours (the file says which ones, and why).
+    list(APPEND environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0")
+  endif()
+  set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "env;${environment}")
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
