@@ -8,6 +8,7 @@
 #include "core/config/XmlFile.h"
 
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/UnprivilegedChild.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -89,6 +90,14 @@ inline QString testDataPath(const QString& name)
 inline QString shippedConfigPath()
 {
     return QStringLiteral(VANTREL_SHIPPED_CONFIG_PATH);
+}
+
+// The template of a QTemporaryDir that the user nobody can reach, for the
+// parts of a test that run with an ordinary user's rights
+// (tests/support/UnprivilegedChild.h).
+inline QString sharedTempTemplate()
+{
+    return QString::fromStdString((vantrel::test::sharedTempFolder() / "vantrel-config-XXXXXX").string());
 }
 
 // A program folder in a temporary directory, with a store on it whose

@@ -37,7 +37,7 @@ protected:
         return std::get<ProgramFolder>(result).path();
     }
 
-    QTemporaryDir root;
+    QTemporaryDir root{sharedTempTemplate()};
     ProgramFolderSearch search;
 };
 
@@ -81,10 +81,11 @@ TEST_F(ProgramFolderTest, AReadOnlyConfigBesideTheProgramIsCopiedToTheUserFolder
 {
     writeBytes(sub(QStringLiteral("bin/config.xml")), "<Configuration><Splash>0</Splash></Configuration>");
     QFile::setPermissions(sub(QStringLiteral("bin/config.xml")), QFileDevice::ReadOwner);
-    if (QFileInfo(sub(QStringLiteral("bin/config.xml"))).isWritable()) {
-        GTEST_SKIP() << "running with rights that ignore file permissions";
-    }
-    EXPECT_EQ(located(), search.userDataFolder);
+    // As the owner of the files, who may read config.xml but not change it.
+    if (!vantrel::test::handToUnprivilegedUser(root.path().toStdString()))
+        return;
+    EXPECT_EQ(vantrel::test::inUnprivilegedChild([this] { return located().toStdString(); }),
+              search.userDataFolder.toStdString());
     EXPECT_EQ(readBytes(QDir(search.userDataFolder).filePath(QStringLiteral("config.xml"))),
               QByteArray("<Configuration><Splash>0</Splash></Configuration>"));
 }

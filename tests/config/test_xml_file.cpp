@@ -216,15 +216,16 @@ TEST(AtomicFileWriter, AShortWriteSaysWhyTheSaveFailed)
 
 TEST(AtomicFileWriter, AReadOnlyFileIsNotReplaced)
 {
-    QTemporaryDir dir;
+    QTemporaryDir dir(sharedTempTemplate());
     const QString path = QDir(dir.path()).filePath(QStringLiteral("config.xml"));
     writeBytes(path, "<Configuration/>");
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
-    if (QFileInfo(path).isWritable()) {
-        GTEST_SKIP() << "running with rights that ignore file permissions";
-    }
-    AtomicFileWriter writer;
-    EXPECT_FALSE(writer.replaceFile(path, "<Configuration><X/></Configuration>").isEmpty());
+    // As the owner of the file, who may read it but not write it.
+    if (!vantrel::test::handToUnprivilegedUser(dir.path().toStdString()))
+        return;
+    const std::string problem = vantrel::test::inUnprivilegedChild(
+        [&] { return AtomicFileWriter().replaceFile(path, "<Configuration><X/></Configuration>").toStdString(); });
+    EXPECT_FALSE(problem.empty()) << "replaced";
     EXPECT_EQ(readBytes(path), QByteArray("<Configuration/>"));
 }
 

@@ -4,10 +4,9 @@
 
 #include "loader/run/LoaderFolders.h"
 #include "tests/loader/TempDir.h"
+#include "tests/support/UnprivilegedChild.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 namespace flashwright {
 namespace {
@@ -25,17 +24,18 @@ TEST(LoaderFolders, WorkFilesGoBesideTheProgramWhenItsFolderCanBeWritten)
 
 TEST(LoaderFolders, AReadOnlyProgramFolderSendsThemToTheUsersFolder)
 {
-    test::TempDir dir;
+    test::TempDir dir(vantrel::test::sharedTempFolder());
     fs::create_directories(dir / "bin");
     fs::permissions(dir / "bin", fs::perms::owner_read | fs::perms::owner_exec);
-    if (::access((dir / "bin").c_str(), W_OK) == 0) {
-        fs::permissions(dir / "bin", fs::perms::owner_all);
-        GTEST_SKIP() << "this user may write into any folder";
-    }
-    const LoaderFolders f = locateLoaderFolders(dir / "bin", dir / "user/flashwright");
+    // As the owner of the folders, who may not write into bin.
+    std::string report;
+    if (vantrel::test::handToUnprivilegedUser(dir.path()))
+        report = vantrel::test::inUnprivilegedChild([&] {
+            const LoaderFolders f = locateLoaderFolders(dir / "bin", dir / "user/flashwright");
+            return f.programFolder.string() + "\n" + f.workFolder.string();
+        });
     fs::permissions(dir / "bin", fs::perms::owner_all);
-    EXPECT_EQ(f.programFolder, dir / "bin");
-    EXPECT_EQ(f.workFolder, dir / "user/flashwright");
+    EXPECT_EQ(report, (dir / "bin").string() + "\n" + (dir / "user/flashwright").string());
     EXPECT_TRUE(fs::is_directory(dir / "user/flashwright"));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// A fresh folder under the system's temporary folder, removed with
-// everything in it when the test ends.
+// A fresh folder under the system's temporary folder (or under base),
+// removed with everything in it when the test ends.
 
 #include <filesystem>
 #include <fstream>
@@ -13,11 +13,11 @@ namespace flashwright::test {
 
 class TempDir {
 public:
-    TempDir()
+    explicit TempDir(const std::filesystem::path& base = std::filesystem::temp_directory_path())
     {
         std::random_device rd;
         for (;;) {
-            path_ = std::filesystem::temp_directory_path() / ("vantrel-loader-" + std::to_string(rd()));
+            path_ = base / ("vantrel-loader-" + std::to_string(rd()));
             if (std::filesystem::create_directory(path_))
                 break;
         }

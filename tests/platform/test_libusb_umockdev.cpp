@@ -22,25 +22,20 @@
 #include "tests/devicecore/ChoiceDoubles.h"
 #include "tests/simulator/SimTestSupport.h"
 #include "tests/support/PassThroughTranslator.h"
+#include "tests/support/UnprivilegedChild.h"
 #include "tests/support/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
-#include <grp.h>
 #include <linux/ioctl.h>
 #include <linux/usbdevice_fs.h>
-#include <poll.h>
 #include <pwd.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <filesystem>
-#include <functional>
 #include <mutex>
 
 namespace vantrel::platform {
@@ -423,66 +418,6 @@ protected:
         }
         fs::permissions(dir / node(2).substr(1), fs::perms::none);
     }
-
-    // Runs body in a child process, as nobody when the test runs as root,
-    // and gives back what body wrote; empty with a failure when the child
-    // could not drop its rights, failed or hung.
-    std::string inChild(const std::function<std::string()>& body)
-    {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0) {
-            ADD_FAILURE() << "pipe: " << std::strerror(errno);
-            return {};
-        }
-        const pid_t child = fork();
-        if (child == 0) {
-            ::close(pipeEnds[0]);
-            if (geteuid() == 0) {
-                const passwd* nobody = getpwnam("nobody");
-                if (setgroups(0, nullptr) != 0 || setresgid(nobody->pw_gid, nobody->pw_gid, nobody->pw_gid) != 0 ||
-                    setresuid(nobody->pw_uid, nobody->pw_uid, nobody->pw_uid) != 0)
-                    _exit(3);
-            }
-            const std::string report = body();
-            std::size_t written = 0;
-            while (written < report.size()) {
-                const ssize_t n = ::write(pipeEnds[1], report.data() + written, report.size() - written);
-                if (n <= 0)
-                    _exit(4);
-                written += static_cast<std::size_t>(n);
-            }
-            _exit(0);
-        }
-        ::close(pipeEnds[1]);
-        if (child < 0) {
-            ADD_FAILURE() << "fork: " << std::strerror(errno);
-            ::close(pipeEnds[0]);
-            return {};
-        }
-        // Until the child closes its end; a child that hangs is killed.
-        std::string report;
-        bool hung = false;
-        char buffer[4096];
-        for (;;) {
-            pollfd ready{pipeEnds[0], POLLIN, 0};
-            if (poll(&ready, 1, 30000) <= 0) {
-                hung = true;
-                break;
-            }
-            const ssize_t n = ::read(pipeEnds[0], buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            report.append(buffer, static_cast<std::size_t>(n));
-        }
-        ::close(pipeEnds[0]);
-        if (hung)
-            kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_FALSE(hung) << "the child hung";
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-        return report;
-    }
 };
 
 // A device that the system lists but that this user may not open: it keeps
@@ -490,7 +425,7 @@ protected:
 // request as a time-out, telling the user once what to do about it.
 TEST_F(LibusbUmockdevUnprivileged, ADeviceThisUserMayNotOpenIsReportedOnceWithTheUdevRule)
 {
-    const std::string report = inChild([] {
+    const std::string report = test::inUnprivilegedChild([] {
         LibusbDeviceLibrary usb(LibusbSettings{});
         core::ConnectionState state;
         test::VirtualClock clock;
