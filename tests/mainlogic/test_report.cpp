@@ -148,6 +148,7 @@ TEST(ProductionReport, ACancelledDialogWritesNothingAndAFileThatCannotBeWrittenI
     dialogs.saveAnswers = {missing};
     prompter.expect(QStringLiteral("The report could not be written to ") + missing);
     EXPECT_FALSE(report.printReport(screen(false, false)));
+    ASSERT_FALSE(prompter.shown().empty());
     EXPECT_EQ(prompter.shown().back().icon, services::MessageIcon::Critical);
 }
 

@@ -232,6 +232,7 @@ TEST_F(SettingsReadTest, ATimeOutAtTheEndOfTheFirstPhaseSkipsTheSecond)
     prompter.expect(QStringLiteral("Vantrel Absent (Time Out)"));
     read->litParametres();
     const auto sent = requestsSent();
+    ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), "FE 46");
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "FC"), 0);
     EXPECT_EQ(valeurSortieLogique.selectedIndex(), -1);

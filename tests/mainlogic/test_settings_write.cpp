@@ -82,6 +82,7 @@ TEST_F(SettingsWriteTest, EcrireSendsEverythingThenResetsAndWaitsFiveSeconds)
     ASSERT_EQ(messages.controlsEnabledAtMessage.size(), 2U);
     EXPECT_FALSE(messages.controlsEnabledAtMessage[1]) << "enabled before the message was closed";
     EXPECT_TRUE(allEnabled());
+    ASSERT_FALSE(prompter.shown().empty());
     EXPECT_EQ(prompter.shown().back().icon, services::MessageIcon::Exclamation);
 
     // What the device keeps: the program, the rules, the delay.
@@ -220,11 +221,13 @@ TEST_F(SettingsWriteTest, SerialNumbersAndTheirRefusals)
         const std::vector<std::uint8_t> before(device().eeprom().begin() + 16, device().eeprom().begin() + 20);
         write->programmerClick();
         const auto sent = requestsSent();
+        ASSERT_FALSE(sent.empty());
         EXPECT_EQ(sent.back(), "00"); // the reset, in every case
         EXPECT_EQ(sent.size(), c.bytes.empty() ? 1U : 5U);
         EXPECT_THAT(std::vector<std::uint8_t>(device().eeprom().begin() + 16, device().eeprom().begin() + 20),
                     ElementsAreArray(c.bytes.empty() ? before : c.bytes));
         if (*c.message != '\0') {
+            ASSERT_FALSE(prompter.shown().empty());
             EXPECT_EQ(prompter.shown().back().icon, services::MessageIcon::None);
         }
         clock.advance(std::chrono::seconds(5)); // the device is back from its reset
@@ -259,6 +262,7 @@ TEST_F(SettingsWriteTest, CountersShowZeroOnlyOnceTheirWriteSucceeded)
     prompter.expect(QStringLiteral("Vantrel Absent (Time Out)"));
     write->razCtnClick();
     const auto sent = requestsSent();
+    ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), "FB");
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "FF 44"), 1);
     EXPECT_THAT((std::vector<QString>{ctnText[0].text(), ctnText[1].text(), ctnText[2].text(), ctnText[3].text(),
