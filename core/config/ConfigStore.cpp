@@ -6,7 +6,6 @@
 #include "core/services/SystemClock.h"
 
 #include <array>
-#include <ctime>
 #include <string_view>
 #include <utility>
 
@@ -38,14 +37,6 @@ bool fileHolds(const QString& path, const QByteArray& bytes)
     const auto current = readFileBytes(path);
     const auto* held = std::get_if<QByteArray>(&current);
     return held != nullptr && *held == bytes;
-}
-
-// The system's wall clock, the one file systems stamp files with.
-std::int64_t wallClockNs()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + static_cast<std::int64_t>(now.tv_nsec);
 }
 
 // The section of the fixed path //Configuration/<name>, matched exactly.

@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <ctime>
+
 namespace vantrel::core::config {
 
 namespace {
@@ -14,7 +16,9 @@ ConfigError loadError(const QString& path, const QString& problem)
     return ConfigError{ConfigError::Step::Load, path, problem};
 }
 
-std::optional<FileIdentity> identityOf(int handle)
+} // namespace
+
+std::optional<FileIdentity> fileIdentityOf(int handle)
 {
     struct stat status { };
     if (handle < 0 || ::fstat(handle, &status) != 0) {
@@ -27,7 +31,12 @@ std::optional<FileIdentity> identityOf(int handle)
                         static_cast<std::int64_t>(status.st_size), ns(status.st_mtim), ns(status.st_ctim)};
 }
 
-} // namespace
+std::int64_t wallClockNs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + static_cast<std::int64_t>(now.tv_nsec);
+}
 
 std::optional<FileIdentity> fileIdentity(const QString& path)
 {
@@ -35,7 +44,7 @@ std::optional<FileIdentity> fileIdentity(const QString& path)
     if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
-    return identityOf(file.handle());
+    return fileIdentityOf(file.handle());
 }
 
 std::variant<QByteArray, ConfigError> readFileBytes(const QString& path, FileIdentity* identity)
@@ -48,7 +57,7 @@ std::variant<QByteArray, ConfigError> readFileBytes(const QString& path, FileIde
         return loadError(path, file.errorString());
     }
     if (identity != nullptr) {
-        const auto taken = identityOf(file.handle());
+        const auto taken = fileIdentityOf(file.handle());
         if (!taken) {
             return loadError(path, QStringLiteral("The file's status cannot be read."));
         }

@@ -31,10 +31,18 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
+// The system's wall clock in nanoseconds since the epoch: the clock that
+// file systems stamp files with, to compare with FileIdentity's times.
+[[nodiscard]] std::int64_t wallClockNs();
+
 // The identity of the file at path as it is now; nothing when it cannot
 // be opened. The file is opened (not only looked up) so that a network
 // file system asks the server rather than answering from its cache.
 [[nodiscard]] std::optional<FileIdentity> fileIdentity(const QString& path);
+
+// The identity of the file open on the system handle handle; nothing when
+// the system cannot tell it.
+[[nodiscard]] std::optional<FileIdentity> fileIdentityOf(int handle);
 
 // The whole contents of the file at path. The error names the file and
 // the problem as the system tells it. identity, when given, receives the

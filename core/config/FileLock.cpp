@@ -1,7 +1,12 @@
 #include "core/config/FileLock.h"
 
+#include "core/config/FileAccess.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/file.h>
 
 #include <algorithm>
 
@@ -29,6 +34,34 @@ QString holderOf(const QLockFile& lock)
     return holder;
 }
 
+// Removes the lock file at lockPath when it is empty and was made more than
+// kEmptyStaleAfter ago (by the system's clock, which stamps the file), and
+// no program holds it locked. QLockFile locks the file from the moment it
+// makes it and keeps it locked while it holds it: a file that can be locked
+// here is no living program's. The file looked at is the one locked and
+// removed, unless the name has meanwhile passed to another lock file, which
+// stays. True when the file was removed.
+bool removeEmptyStaleLock(const QString& lockPath)
+{
+    QFile file(lockPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const auto found = fileIdentityOf(file.handle());
+    const auto emptyFor = std::chrono::nanoseconds(found ? wallClockNs() - found->modifiedNs : 0);
+    if (!found || found->size != 0 || emptyFor <= FileLock::kEmptyStaleAfter) {
+        return false;
+    }
+    if (::flock(file.handle(), LOCK_EX | LOCK_NB) != 0) {
+        return false; // a program holds it: it is about to write its name
+    }
+    const auto now = fileIdentity(lockPath);
+    if (!now || now->device != found->device || now->inode != found->inode) {
+        return false;
+    }
+    return QFile::remove(lockPath);
+}
+
 } // namespace
 
 QString lockPathOf(const QString& file) { return file + QStringLiteral(".lock"); }
@@ -48,6 +81,9 @@ FileLock::Result FileLock::acquire()
         // One try; a lock whose holder is gone is removed and taken here.
         if (lock_.tryLock(std::chrono::milliseconds::zero())) {
             return Result::Held;
+        }
+        if (lock_.error() == QLockFile::LockFailedError && removeEmptyStaleLock(lockPath_)) {
+            continue; // the next try takes it
         }
         const QString shown = QDir::toNativeSeparators(lockPath_);
         if (lock_.error() != QLockFile::LockFailedError) {

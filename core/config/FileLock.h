@@ -10,7 +10,10 @@
 // The wait for a lock that another program holds is bounded (5 s unless
 // told). A lock left behind by a program that crashed is recognised and
 // taken over at once on the same computer (its process is gone), and after
-// kStaleAfter on another one.
+// kStaleAfter on another one. A lock file left empty (its program died
+// between making it and writing who it is) is taken over once it has been
+// empty for kEmptyStaleAfter, unless a program still holds it open and
+// locked, as a program that is about to write its name into it does.
 
 #include "core/services/Clock.h"
 
@@ -25,6 +28,9 @@ class FileLock {
 public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{5000};
     static constexpr std::chrono::milliseconds kStaleAfter{30000};
+    // Far longer than a program takes to write its identity into the lock
+    // file it has just made (a few microseconds).
+    static constexpr std::chrono::milliseconds kEmptyStaleAfter{1000};
 
     // The lock of file; nothing is taken before acquire().
     FileLock(const QString& file, services::Clock& clock, std::chrono::milliseconds timeout = kDefaultTimeout);

@@ -1,7 +1,8 @@
 // Two programs on one config.xml: every change is one step under the
 // file's lock, so two stores changing the file at once lose nothing; a
 // lock held elsewhere bounds the wait and saves nothing; a lock left by a
-// process that died is taken over; a file being replaced is not a missing
+// process that died is taken over, and so is one left empty once it has
+// been empty for a second; a file being replaced is not a missing
 // file; a save of a document read before another program's change is
 // refused.
 
@@ -13,9 +14,11 @@
 
 #include "tests/support/VirtualClock.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLockFile>
 
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -174,6 +177,95 @@ TEST_F(ConfigLockTest, TheLockOfAProcessThatDiedIsTakenOverAtOnce)
 
 namespace {
 
+// Stamps the file at path as last changed age before now by the system's
+// clock, the one the lock file's age is measured on.
+void setModifiedAgo(const QString& path, std::chrono::milliseconds age)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    ASSERT_TRUE(
+        file.setFileTime(QDateTime::currentDateTimeUtc().addMSecs(-age.count()), QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+TEST_F(ConfigLockTest, AnEmptyLockFileIsTakenOverOnceOlderThanASecondUnlessAProgramHoldsIt)
+{
+    // A program killed between making config.xml.lock and writing its
+    // identity into it leaves the lock file empty.
+    struct Case {
+        const char* name;
+        bool empty;                    // else a living program's lock (this process's)
+        std::chrono::milliseconds age; // of the lock file when the change starts
+        bool lockedOpen;               // a program holds the file open and locked
+        bool saved;
+    };
+    const Case cases[] = {
+        {"empty for two seconds", true, 2000ms, false, true},
+        {"empty for a minute", true, 60000ms, false, true},
+        {"empty for two seconds, held by a program about to write its name", true, 2000ms, true, false},
+        {"a living program's, two seconds old", false, 2000ms, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = configBytes();
+        clock.clearRecords();
+        QLockFile living(lockPath());
+        QFile held(lockPath());
+        if (c.empty) {
+            writeBytes(lockPath(), QByteArray());
+        } else {
+            ASSERT_TRUE(living.tryLock());
+        }
+        if (c.lockedOpen) {
+            ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+            ASSERT_EQ(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+        }
+        setModifiedAgo(lockPath(), c.age);
+
+        if (!c.saved) {
+            prompter.expect(QStringLiteral("Another program is changing the file"));
+        }
+        EXPECT_EQ(store().ecritConf(QStringLiteral("OF_ETE_HIVER"), QStringLiteral("30")), c.saved);
+        if (c.saved) {
+            EXPECT_TRUE(clock.sleeps().empty()) << "no wait for a lock file that nobody fills";
+            EXPECT_EQ(store().litConf(QStringLiteral("OF_ETE_HIVER")).toNumber(), 30);
+            EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("config.xml")});
+            ASSERT_TRUE(store().ecritConf(QStringLiteral("OF_ETE_HIVER"), QStringLiteral("60")));
+        } else {
+            EXPECT_GE(clock.elapsed(), FileLock::kDefaultTimeout);
+            EXPECT_EQ(configBytes(), before);
+            EXPECT_TRUE(QFileInfo::exists(lockPath()));
+        }
+        held.close();
+        living.unlock();
+        QFile::remove(lockPath());
+    }
+}
+
+TEST_F(ConfigLockTest, AnEmptyLockFileIsWaitedForWhileYoungAndTakenOverOnceItIsOld)
+{
+    writeBytes(lockPath(), QByteArray()); // its program may be writing its name into it right now
+    setModifiedAgo(lockPath(), 0ms);
+    // The wait runs on virtual time; the file ages by the system's clock:
+    // a second into the wait it is made as old as it would be then.
+    bool aged = false;
+    clock.setOnAdvance([&](std::chrono::milliseconds) {
+        if (!aged && clock.elapsed() >= FileLock::kEmptyStaleAfter) {
+            setModifiedAgo(lockPath(), FileLock::kEmptyStaleAfter + 100ms);
+            aged = true;
+        }
+    });
+
+    EXPECT_TRUE(store().ecritConf(QStringLiteral("OF_ETE_HIVER"), QStringLiteral("30")));
+    EXPECT_TRUE(aged) << "a young empty lock file is not taken over at once";
+    EXPECT_LT(clock.elapsed(), FileLock::kDefaultTimeout) << "taken over within the wait";
+    EXPECT_EQ(store().litConf(QStringLiteral("OF_ETE_HIVER")).toNumber(), 30);
+    EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("config.xml")});
+}
+
+namespace {
+
 // Records the messages of a store run in a child process.
 class RecordingPrompter final : public vantrel::services::Prompter {
 public:
@@ -191,11 +283,11 @@ public:
 TEST_F(ConfigLockTest, AFolderWhereNoLockFileCanBeMadeIsReadButNeverChanged)
 {
     const QByteArray before = configBytes();
-    ASSERT_TRUE(QFile::setPermissions(configPath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup
-                                                        | QFileDevice::ReadOther));
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner
-                                                      | QFileDevice::ReadGroup | QFileDevice::ExeGroup
-                                                      | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    ASSERT_TRUE(
+        QFile::setPermissions(configPath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(),
+                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                          | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
     // Each check that fails sets its bit of the result.
     const auto useTheStore = [&]() -> int {
         RecordingPrompter messages;
@@ -203,14 +295,14 @@ TEST_F(ConfigLockTest, AFolderWhereNoLockFileCanBeMadeIsReadButNeverChanged)
         int failed = 0;
         failed |= readOnly.litConf(QStringLiteral("OF_ETE_HIVER")).toNumber() == 60 ? 0 : 1;
         failed |= !readOnly.ecritConfiguration(QStringLiteral("Absent"), QStringLiteral("x")) && messages.texts.empty()
-                      ? 0
-                      : 2; // nothing to change: nothing to report
+            ? 0
+            : 2; // nothing to change: nothing to report
         failed |= !readOnly.ecritConf(QStringLiteral("OF_ETE_HIVER"), QStringLiteral("30")) ? 0 : 4;
         failed |= messages.texts.size() == 1
-                          && messages.texts.front().contains(QStringLiteral("may not create files in the folder"))
-                          && messages.texts.front().contains(configPath())
-                      ? 0
-                      : 8;
+                && messages.texts.front().contains(QStringLiteral("may not create files in the folder"))
+                && messages.texts.front().contains(configPath())
+            ? 0
+            : 8;
         return failed;
     };
     int failed = 0;
