@@ -179,6 +179,15 @@ std::shared_ptr<const XmlDocument> ConfigStore::read(const QString& file)
 std::optional<ConfigError> ConfigStore::write(XmlDocument& document)
 {
     QByteArray bytes = document.serialize();
+    // What is written must load again: a file that the next load refuses
+    // would cost the whole configuration. The old file stays in place.
+    if (auto reread = parseConfiguration(bytes, document.path());
+        const auto* refused = std::get_if<ConfigError>(&reread)) {
+        return ConfigError{ConfigError::Step::Save, document.path(),
+                           QStringLiteral("The new contents were not written, as the program could not read "
+                                          "them back: %1")
+                               .arg(refused->problem)};
+    }
     if (document.path() == configPath()) {
         kept_.reset(); // whatever the save does to the file, the next read reads it
     }

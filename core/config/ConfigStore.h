@@ -28,13 +28,14 @@
 // lock within a few seconds is not made, and is reported.
 //
 // Failures: a file that cannot be loaded (missing, unreadable, not
-// well-formed, not a configuration file) or a save that fails is reported
-// once through the Prompter with a message that names the file and the
-// problem; the procedure then changes nothing on disk and gives its
-// documented default. A failure of config.xml is not reported again until
-// a load (or save) of it succeeds, so a broken file costs one message, not
-// one per caption; a failure with a file the user chose is reported at
-// every try.
+// well-formed, not a configuration file) or a save that fails (among them
+// a save whose new contents would not load again: they are parsed before
+// they replace the file) is reported once through the Prompter with a
+// message that names the file and the problem; the procedure then changes
+// nothing on disk and gives its documented default. A failure of
+// config.xml is not reported again until a load (or save) of it succeeds,
+// so a broken file costs one message, not one per caption; a failure with
+// a file the user chose is reported at every try.
 // At start-up the program calls check() and ends when it fails.
 
 #include "core/config/ConfigError.h"

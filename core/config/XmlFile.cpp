@@ -1,6 +1,7 @@
 #include "core/config/XmlFile.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -386,6 +387,109 @@ std::optional<Problem> firstUnkeptReference(std::string_view text, pugi::xml_doc
     return std::nullopt;
 }
 
+// Whether a processing instruction opens text at offset at whose target is
+// "xml" in any letter case: what the parser takes for an XML declaration.
+bool opensDeclaration(std::string_view text, std::size_t at)
+{
+    if (text.substr(at, 2) != "<?") {
+        return false;
+    }
+    std::size_t end = at + 2;
+    while (end < text.size() && isNameCharacter(text[end])) {
+        ++end;
+    }
+    const std::string_view target = text.substr(at + 2, end - at - 2);
+    return target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' && (target[2] | 0x20) == 'l';
+}
+
+bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether value may stand as the value of the declaration's part name:
+// version "1." and digits, an encoding name (a letter, then letters,
+// digits, '.', '_' and '-'), standalone "yes" or "no".
+bool isDeclarationValue(std::string_view name, std::string_view value)
+{
+    if (name == "version") {
+        return value.size() > 2 && value.starts_with("1.") && std::all_of(value.begin() + 2, value.end(), isDigit);
+    }
+    if (name == "encoding") {
+        return !value.empty() && isAsciiLetter(value.front()) && std::all_of(value.begin(), value.end(), [](char c) {
+            return isAsciiLetter(c) || isDigit(c) || c == '.' || c == '_' || c == '-';
+        });
+    }
+    return value == "yes" || value == "no";
+}
+
+// The offset at which the XML declaration that opens text departs from the
+// form that XML gives it, or npos when it has that form:
+//   <?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+// with encoding and standalone optional but in this order, either quote,
+// and blanks (line ends among them) between the parts. The parser reads a
+// declaration of another form up to the next "?>" anywhere in the file,
+// and what it reads then is not what the file says, nor what a save would
+// write.
+std::size_t malformedDeclarationAt(std::string_view text)
+{
+    constexpr auto npos = std::string_view::npos;
+    if (!text.starts_with("<?xml")) {
+        return 2;
+    }
+    constexpr std::array<std::string_view, 3> kNames = {"version", "encoding", "standalone"};
+    std::size_t next = 0; // the first of kNames that may still come
+    std::size_t i = 5;
+    for (;;) {
+        const std::size_t blanks = i;
+        while (i < text.size() && isXmlSpace(text[i])) {
+            ++i;
+        }
+        if (text.substr(i, 2) == "?>") {
+            return next > 0 ? npos : i; // the version is required
+        }
+        if (i == blanks) {
+            return i; // a part that does not follow a blank
+        }
+        const std::size_t nameAt = i;
+        while (i < text.size() && isAsciiLetter(text[i])) {
+            ++i;
+        }
+        const std::string_view name = text.substr(nameAt, i - nameAt);
+        const auto known = std::find(kNames.begin() + static_cast<std::ptrdiff_t>(next), kNames.end(), name);
+        if (known == kNames.end() || (next == 0 && known != kNames.begin())) {
+            return nameAt;
+        }
+        next = static_cast<std::size_t>(known - kNames.begin()) + 1;
+        while (i < text.size() && isXmlSpace(text[i])) {
+            ++i;
+        }
+        if (i >= text.size() || text[i] != '=') {
+            return i;
+        }
+        ++i;
+        while (i < text.size() && isXmlSpace(text[i])) {
+            ++i;
+        }
+        if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) {
+            return i;
+        }
+        const std::size_t valueAt = i + 1;
+        const std::size_t close = text.find(text[i], valueAt);
+        if (close == npos || !isDeclarationValue(name, text.substr(valueAt, close - valueAt))) {
+            return valueAt;
+        }
+        i = close + 1;
+    }
+}
+
+// The problem of an XML declaration at place (a line and column) that is
+// not the only one or does not open the file.
+QString misplacedDeclaration(const QString& place)
+{
+    return QStringLiteral("%1: an XML declaration (<?xml ...?>) may stand only once in a file, at its very "
+                          "start, before any blank or comment.")
+        .arg(place);
+}
+
 // UTF-16 without a byte order mark: the file starts with '<' or a blank
 // in two bytes, one of them NUL.
 bool looksLikeUtf16(std::string_view raw)
@@ -433,6 +537,24 @@ std::variant<XmlDocument, ConfigError> parseXml(const QByteArray& bytes, const Q
     document.byteOrderMark_ = raw.substr(0, kUtf8Bom.size()) == kUtf8Bom;
     if (document.byteOrderMark_) {
         raw.remove_prefix(kUtf8Bom.size());
+    }
+
+    // The declaration comes first, as the encoding is read from it: one
+    // that is out of place or not of XML's form is refused before the
+    // parser reads more into it than the file says.
+    if (const std::size_t first = raw.find_first_not_of(" \t\r\n");
+        first != std::string_view::npos && opensDeclaration(raw, first)) {
+        if (first > 0) {
+            return loadError(path, misplacedDeclaration(lineAndColumn(raw, first)));
+        }
+        if (const std::size_t bad = malformedDeclarationAt(raw); bad != std::string_view::npos) {
+            return loadError(path,
+                             QStringLiteral("%1: the XML declaration does not have the form "
+                                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?> (the version first, "
+                                            "then the encoding and standalone when they are given), and the "
+                                            "program could not save the file in a form that it can read again.")
+                                 .arg(lineAndColumn(raw, bad)));
+        }
     }
 
     const std::string declared = declaredEncodingName(raw);
@@ -508,6 +630,12 @@ std::variant<XmlDocument, ConfigError> parseXml(const QByteArray& bytes, const Q
     }
 
     for (pugi::xml_node node = document.dom_->first_child(); node; node = node.next_sibling()) {
+        // The parser takes a declaration anywhere outside the root element;
+        // only the one checked above, at the very start, is kept.
+        if (node.type() == pugi::node_declaration && node.offset_debug() != 2) {
+            const auto at = static_cast<std::size_t>(std::max<std::ptrdiff_t>(node.offset_debug() - 2, 0));
+            return loadError(path, misplacedDeclaration(lineAndColumn(text, at)));
+        }
         if (node.type() == pugi::node_doctype) {
             const auto valueAt = static_cast<std::size_t>(std::max<std::ptrdiff_t>(node.offset_debug(), 0));
             const std::size_t at = text.substr(0, valueAt).rfind("<!DOCTYPE");

@@ -10,12 +10,14 @@
 // a crash or a full disk in the middle of a save leaves the old file whole.
 //
 // A file is refused, with its line and column, when the program could not
-// keep its meaning: a document type declaration, a reference to an entity
-// other than XML's five (&lt; &gt; &amp; &apos; &quot;), a character
-// reference to no character that a text can hold (&#0;, a surrogate, a
-// number beyond Unicode), or elements nested more than kMaxNesting levels
-// deep. Character references such as &#233;
-// are read as their character.
+// keep its meaning: an XML declaration that is not of XML's form or does
+// not stand alone at the very start (the parser would read it up to the
+// next "?>" anywhere in the file), a document type declaration, a
+// reference to an entity other than XML's five (&lt; &gt; &amp; &apos;
+// &quot;), a character reference to no character that a text can hold
+// (&#0;, a surrogate, a number beyond Unicode), or elements nested more
+// than kMaxNesting levels deep. Character references such as &#233; are
+// read as their character.
 
 #include "core/config/ConfigError.h"
 #include "core/config/FileAccess.h"

@@ -1,8 +1,9 @@
 // Files that config.xml must not be: each is refused with a message that
 // names the file and the place, and no procedure of the store changes a
-// byte of it. What the store keeps working on: character references, a
-// lone '&', references inside comments and CDATA, and nesting up to the
-// bound, which every procedure walks without exhausting the stack.
+// byte of it; nor is a change saved whose file would not load again. What
+// the store keeps working on: character references, a lone '&', references
+// inside comments and CDATA, and nesting up to the bound, which every
+// procedure walks without exhausting the stack.
 
 #include "ConfigTestSupport.h"
 
@@ -77,6 +78,31 @@ TEST_F(HostileFileTest, EachIsRefusedWithItsPlaceAndLeftByteForByte)
          utf16WithoutByteOrderMark(QStringLiteral("<Configuration/>"), true), "UTF-16"},
         {"wrong root", "<?xml version=\"1.0\"?>\n<Settings><Conf X=\"1\"/></Settings>\n",
          "Its root element is <Settings>"},
+        // The parser reads a declaration up to the next "?>" wherever it is;
+        // here it took the "?>" of <f?> and read the element <f/>, which a
+        // save wrote out, and the next load refused the file.
+        {"a declaration without a version, repeated, read into the root",
+         "<?xml /><?xml ?>\n<Configuration>\n  <Langue>English<f?></Langue>\n</Configuration>\n",
+         "line 1, column 7: the XML declaration does not have the form"},
+        {"'?>' in a value of the declaration",
+         "<?xml version=\"1.0\" encoding=\"UTF-8?>\"?>\n<Configuration><Langue>English</Langue></Configuration>\n",
+         "line 1, column 31: the XML declaration does not have the form"},
+        {"declaration parts out of order",
+         "<?xml encoding=\"UTF-8\" version=\"1.0\"?>\n<Configuration><Langue>English</Langue></Configuration>\n",
+         "line 1, column 7: the XML declaration does not have the form"},
+        {"a declaration in capitals, whose encoding would not be read",
+         "<?XML version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Configuration><Langue>English</Langue></Configuration>\n",
+         "line 1, column 3: the XML declaration does not have the form"},
+        {"a second declaration", "<?xml version=\"1.0\"?>\n" + configWith("  <Langue>English</Langue>"),
+         "line 2, column 1: an XML declaration (<?xml ...?>) may stand only once in a file, at its very start"},
+        {"a declaration after a blank line, whose encoding would not be read",
+         "\n<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Configuration><Langue>Fran\xE7"
+         "ais</Langue></Configuration>\n",
+         "line 2, column 1: an XML declaration"},
+        {"a declaration after a comment", "<!-- Vantrel -->\n" + configWith("  <Langue>English</Langue>"),
+         "line 2, column 1: an XML declaration"},
+        {"a declaration after the root", configWith("  <Langue>English</Langue>") + "<?xml version=\"1.0\"?>\n",
+         "line 5, column 1: an XML declaration"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,4 +186,28 @@ TEST_F(HostileFileTest, NestingUpToTheBoundIsReadAndChangedByEveryProcedure)
     const auto document = store().load();
     ASSERT_TRUE(document);
     EXPECT_EQ(document->root().child("CONDITIONS").first_child().name(), std::string("x"));
+}
+
+TEST_F(HostileFileTest, AChangeThatWouldWriteAFileThatDoesNotLoadAgainIsRefused)
+{
+    copyConfigFrom(testDataPath("small.xml"));
+    const QByteArray before = configBytes();
+
+    // A processing instruction named xml inside the root reads back as a
+    // declaration where none may stand.
+    prompter.expect(QStringLiteral("could not read them back: line"));
+    EXPECT_FALSE(store().change(QString(), [](XmlDocument& document) {
+        document.root().append_child(pugi::node_pi).set_name("xml");
+        return true;
+    }));
+    const QString text = prompter.shown().back().text;
+    EXPECT_TRUE(text.contains(configPath())) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Error parsing document declaration"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("the change was not stored"))) << text.toStdString();
+    EXPECT_EQ(configBytes(), before);
+    EXPECT_EQ(writer->saves, 0);
+    EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("config.xml")});
+
+    EXPECT_TRUE(store().ecritConf(QStringLiteral("OF_ETE_HIVER"), QStringLiteral("30"))) << "the file is usable";
+    EXPECT_EQ(store().litConf(QStringLiteral("OF_ETE_HIVER")).toNumber(), 30);
 }

@@ -55,6 +55,9 @@ TEST(XmlFile, AnUnchangedDocumentIsWrittenBackByteForByte)
          "\n\t<E>&lt;tag&gt; &amp; 'q' \"d\"</E><![CDATA[raw <text>]]>\n</Configuration>\n<!-- after -->\n\n"},
         {"no declaration, no final line end", "<Configuration><Splash>1</Splash></Configuration>"},
         {"empty root", "<?xml version=\"1.0\"?>\r\n<Configuration/>\r\n"},
+        {"a declaration over two lines, with standalone",
+         "<?xml version='1.0'\n      encoding=\"ISO-8859-1\" standalone='no' ?>\n"
+         "<Configuration><E>\xE9</E></Configuration>\n"},
     };
     for (const auto& [name, bytes] : files) {
         EXPECT_EQ(parsed(bytes).serialize(), bytes) << name;
