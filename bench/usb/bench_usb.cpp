@@ -8,8 +8,8 @@
 // well under that.
 
 #include "bench/common/BenchSupport.h"
-#include "core/protocol/Crc16.h"
 #include "core/protocol/DeviceProtocol.h"
+#include "platform/checksum/Crc16.h"
 #include "platform/usb/SimClientUsb.h"
 #include "simulator/device/InProcessUsb.h"
 #include "simulator/device/Simulator.h"
@@ -34,7 +34,7 @@ std::vector<std::uint8_t> versionRequest()
 {
     std::vector<std::uint8_t> r(16, 0);
     r[0] = protocol::CMD_VERSION;
-    const std::uint16_t crc = protocol::crc16Modbus(std::span(r).first(14));
+    const std::uint16_t crc = platform::crc16Modbus(std::span(r).first(14));
     r[14] = static_cast<std::uint8_t>(crc & 0xFFU);
     r[15] = static_cast<std::uint8_t>(crc >> 8U);
     return r;
@@ -51,7 +51,7 @@ bool exchange(platform::UsbDeviceLibrary& usb, const std::vector<std::uint8_t>& 
     usb.cancel(in);
     usb.close(in);
     usb.close(out);
-    return written && n == sizeof reply && protocol::crc16Modbus(reply) == 0;
+    return written && n == sizeof reply && platform::crc16Modbus(reply) == 0;
 }
 
 using bench::Figures;

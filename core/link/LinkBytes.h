@@ -3,7 +3,7 @@
 // The byte arithmetic of the link: the frame CRC as the program reports it,
 // and the split of a number into the two bytes of a 16-bit word.
 
-#include "core/protocol/Crc16.h"
+#include "platform/checksum/Crc16.h"
 
 #include <algorithm>
 #include <bit>
@@ -31,7 +31,7 @@ namespace vantrel::core {
 // a signed 16-bit number: a register of 0xF15B comes back as -3749.
 [[nodiscard]] inline std::int16_t calculeCRC(std::span<const std::uint8_t> buffer, std::size_t length)
 {
-    return std::bit_cast<std::int16_t>(protocol::crc16Modbus(buffer.first(std::min(length, buffer.size()))));
+    return std::bit_cast<std::int16_t>(platform::crc16Modbus(buffer.first(std::min(length, buffer.size()))));
 }
 
 // value rounded (halves to even) and taken as a 16-bit two's-complement

@@ -137,7 +137,7 @@ TrameReponse MultiUsb::read(std::size_t length, bool checked)
     }
     // A short reply is a failed reply: zero padding would keep the CRC at 0
     // with the bytes in the wrong places.
-    if (got < length || protocol::crc16Modbus(buffer) != 0) {
+    if (got < length || platform::crc16Modbus(buffer) != 0) {
         state_.crcError = true;
         return TrameReponse(length, 0);
     }

@@ -1,6 +1,6 @@
 #include "platform/bootlink/BootFrame.h"
 
-#include "core/protocol/Crc16.h"
+#include "platform/checksum/Crc16.h"
 
 namespace vantrel::platform {
 namespace {
@@ -17,7 +17,7 @@ std::uint8_t hi(std::size_t v)
 
 void appendCrc(std::vector<std::uint8_t>& frame)
 {
-    const std::uint16_t crc = protocol::crc16Modbus(frame);
+    const std::uint16_t crc = platform::crc16Modbus(frame);
     frame.push_back(lo(crc));
     frame.push_back(hi(crc));
 }
@@ -41,7 +41,7 @@ DecodedBootFrame decode(std::span<const std::uint8_t> bytes, std::uint8_t start,
     const std::size_t size = header + length + kBootCrcSize;
     if (bytes.size() < size)
         return f;
-    if (protocol::crc16Modbus(bytes.first(size)) != 0) {
+    if (platform::crc16Modbus(bytes.first(size)) != 0) {
         f.error = BootFrameError::BadCrc;
         return f;
     }

@@ -1,7 +1,7 @@
 #include "simulator/device/Device.h"
 
-#include "core/protocol/Crc16.h"
 #include "core/protocol/DeviceProtocol.h"
+#include "platform/checksum/Crc16.h"
 #include "simulator/device/CivilTime.h"
 
 #include <nlohmann/json.hpp>
@@ -71,7 +71,7 @@ std::vector<std::uint8_t> defaultEepromImage(std::int32_t serialNumber)
 Frame frameWithCrc(std::span<const std::uint8_t> payload)
 {
     Frame frame(payload.begin(), payload.end());
-    const std::uint16_t crc = proto::crc16Modbus(payload);
+    const std::uint16_t crc = platform::crc16Modbus(payload);
     frame.push_back(static_cast<std::uint8_t>(crc & 0xFFU));
     frame.push_back(static_cast<std::uint8_t>(crc >> 8U));
     return frame;
@@ -248,7 +248,7 @@ void Device::handleFirmwareWrite(std::span<const std::uint8_t> bytes)
 
 void Device::handleRequest(std::span<const std::uint8_t, 16> request)
 {
-    if (proto::crc16Modbus(request) != 0) {
+    if (platform::crc16Modbus(request) != 0) {
         countEvent(kCounterCrcErrors);
         return;
     }

@@ -61,7 +61,7 @@ protected:
     {
         Bytes frame(leading.begin(), leading.end());
         frame.resize(16, 0);
-        const std::uint16_t crc = protocol::crc16Modbus(std::span(frame).first(14));
+        const std::uint16_t crc = platform::crc16Modbus(std::span(frame).first(14));
         frame[14] = static_cast<std::uint8_t>(crc & 0xFFU);
         frame[15] = static_cast<std::uint8_t>(crc >> 8U);
         return exchange(*usb, 1, frame, 10).size() == 10;

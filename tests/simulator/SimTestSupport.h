@@ -3,9 +3,9 @@
 // Helpers for the simulator tests: frames written as hexadecimal text, and
 // one exchange (open twice, write, read, close) as the program makes it.
 
-#include "core/protocol/Crc16.h"
 #include "core/protocol/DeviceProtocol.h"
 #include "core/protocol/EepromMap.h"
+#include "platform/checksum/Crc16.h"
 #include "platform/usb/UsbDeviceLibrary.h"
 #include "tests/support/Frames.h"
 
@@ -27,7 +27,7 @@ inline Bytes request(std::initializer_list<std::uint8_t> leading)
 {
     Bytes r(leading);
     r.resize(16, 0);
-    const std::uint16_t crc = protocol::crc16Modbus(std::span(r).first(14));
+    const std::uint16_t crc = platform::crc16Modbus(std::span(r).first(14));
     r[14] = static_cast<std::uint8_t>(crc & 0xFFU);
     r[15] = static_cast<std::uint8_t>(crc >> 8U);
     return r;

@@ -45,7 +45,7 @@ protected:
             return '-';
         if (reply.size() < 11)
             return 'S';
-        return protocol::crc16Modbus(reply) == 0 ? 'G' : 'C';
+        return platform::crc16Modbus(reply) == 0 ? 'G' : 'C';
     }
 
     std::string outcomes(int n, std::int32_t id = 1)

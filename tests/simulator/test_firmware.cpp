@@ -61,14 +61,14 @@ TEST_F(FirmwareTest, AnswersEveryCommandByteForByte)
         Bytes req = hex(c.request);
         // Requests whose CRC the table leaves as 00 00 get theirs here.
         if (req[14] == 0 && req[15] == 0) {
-            const std::uint16_t crc = protocol::crc16Modbus(std::span(req).first(14));
+            const std::uint16_t crc = platform::crc16Modbus(std::span(req).first(14));
             req[14] = static_cast<std::uint8_t>(crc & 0xFFU);
             req[15] = static_cast<std::uint8_t>(crc >> 8U);
         }
         const Bytes expected = hex(c.reply);
         const Bytes reply = ask(req);
         EXPECT_EQ(hexText(reply), hexText(expected));
-        EXPECT_EQ(protocol::crc16Modbus(reply), 0);
+        EXPECT_EQ(platform::crc16Modbus(reply), 0);
         EXPECT_EQ(reply.size(), protocol::replyPayloadLength(req[0]).value() + 2);
     }
 }
@@ -80,7 +80,7 @@ TEST_F(FirmwareTest, ProgramTransferCommandsAreAcknowledgedWithEightBytes)
         const Bytes reply = ask(request({command, 3, 1}));
         ASSERT_EQ(reply.size(), 10U);
         EXPECT_EQ(reply[0], command);
-        EXPECT_EQ(protocol::crc16Modbus(reply), 0);
+        EXPECT_EQ(platform::crc16Modbus(reply), 0);
     }
     EXPECT_EQ(sim->device(1)->eepromByte(protocol::EE_PROGRAMME), protocol::FIN_PROGRAMME);
 }

@@ -89,7 +89,7 @@ TEST_F(HookTest, ProgramTransferRequestsGoToTheProgramHandler)
     const Bytes reply = exchange(*usb, 1, request({protocol::CMD_ACTION_MANUELLE, 3, 1, 0}), 10);
     ASSERT_EQ(reply.size(), 10U);
     EXPECT_EQ(hexText(Bytes(reply.begin(), reply.begin() + 8)), "04 01 02 03 04 05 06 07");
-    EXPECT_EQ(protocol::crc16Modbus(reply), 0);
+    EXPECT_EQ(platform::crc16Modbus(reply), 0);
     EXPECT_EQ(sim->device(1)->output(), 1);
     exchange(*usb, 1, request({protocol::CMD_DEBUT_PROGRAMME, 0, 1}), 10);
     exchange(*usb, 1, request({protocol::CMD_CONDITION, 3}), 10);

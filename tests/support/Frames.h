@@ -2,7 +2,7 @@
 
 // Frames written as hexadecimal text in tests: "F0 00 ... 5B F1".
 
-#include "core/protocol/Crc16.h"
+#include "platform/checksum/Crc16.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -44,7 +44,7 @@ inline std::string hexText(std::span<const std::uint8_t> bytes)
 inline Bytes withCrc(std::span<const std::uint8_t> payload)
 {
     Bytes frame(payload.begin(), payload.end());
-    const std::uint16_t crc = protocol::crc16Modbus(payload);
+    const std::uint16_t crc = platform::crc16Modbus(payload);
     frame.push_back(static_cast<std::uint8_t>(crc & 0xFFU));
     frame.push_back(static_cast<std::uint8_t>(crc >> 8U));
     return frame;

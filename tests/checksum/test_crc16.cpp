@@ -1,12 +1,11 @@
-#include "core/protocol/Crc16.h"
-#include "core/protocol/DeviceProtocol.h"
+#include "platform/checksum/Crc16.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
 
-using vantrel::protocol::crc16Modbus;
+using vantrel::platform::crc16Modbus;
 
 TEST(Crc16Modbus, PublishedCheckValue)
 {
@@ -26,14 +25,4 @@ TEST(Crc16Modbus, MessageFollowedByItsCrcGivesZeroEvenWithTrailingZeros)
     frame.push_back(0);
     frame.push_back(0);
     EXPECT_EQ(crc16Modbus(frame), 0);
-}
-
-TEST(DeviceProtocol, ReplyLengths)
-{
-    using namespace vantrel::protocol;
-    EXPECT_EQ(replyPayloadLength(CMD_VERSION), 9U);
-    EXPECT_EQ(replyPayloadLength(CMD_DATE_HEURE), 7U);
-    EXPECT_EQ(replyPayloadLength(CMD_RESET), 8U);
-    EXPECT_EQ(replyPayloadLength(CMD_LIT_EEPROM), 2U);
-    EXPECT_FALSE(replyPayloadLength(0x55).has_value());
 }

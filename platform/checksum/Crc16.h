@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-namespace vantrel::protocol {
+namespace vantrel::platform {
 
 // CRC-16/MODBUS: register 0xFFFF, reflected polynomial 0xA001, no final XOR.
 // Appended low byte first, the CRC of a message followed by its own CRC is 0.
@@ -23,4 +23,4 @@ namespace vantrel::protocol {
     return reg;
 }
 
-} // namespace vantrel::protocol
+} // namespace vantrel::platform
