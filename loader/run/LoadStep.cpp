@@ -1,7 +1,7 @@
 #include "loader/run/LoadStep.h"
 
-#include "loader/run/TextNumbers.h"
 #include "platform/text/TextHelpers.h"
+#include "platform/text/TextNumbers.h"
 
 #include <QStringList>
 
@@ -14,6 +14,7 @@ namespace flashwright {
 using vantrel::services::MessageButtons;
 using vantrel::services::MessageIcon;
 using vantrel::services::Prompter;
+using vantrel::text::numericInRange;
 
 namespace {
 

@@ -1,12 +1,16 @@
 #include "loader/run/ParameterFile.h"
 
-#include "loader/run/TextNumbers.h"
 #include "platform/text/TextHelpers.h"
+#include "platform/text/TextNumbers.h"
 
 #include <system_error>
 #include <utility>
 
 namespace flashwright {
+
+using vantrel::text::hexadecimalValue;
+using vantrel::text::numericInRange;
+
 namespace {
 
 std::string hexText(std::int64_t v) { return vantrel::text::hexPad(static_cast<std::uint64_t>(v), 1); }

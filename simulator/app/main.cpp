@@ -1,10 +1,10 @@
 // vantrel-devsim: plays one or more devices behind the USB interface of
 // Vantrel and Flashwright, on a Unix-domain socket (VANTREL_USB=sim:PATH).
 
+#include "platform/text/TextNumbers.h"
 #include "platform/usb/SimClientUsb.h"
 #include "simulator/device/DevicesFile.h"
 #include "simulator/device/Simulator.h"
-#include "simulator/device/TextNumbers.h"
 #include "simulator/server/SocketServer.h"
 #include "simulator/standard/StandardBehaviours.h"
 
@@ -20,6 +20,7 @@
 namespace {
 
 using namespace vantrel::sim;
+using vantrel::text::parseUnsigned;
 
 constexpr const char* kUsage =
     "usage: vantrel-devsim --socket PATH --state DIR [--devices FILE] [--trace FILE]\n"

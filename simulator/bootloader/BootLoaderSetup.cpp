@@ -1,11 +1,17 @@
 #include "simulator/bootloader/BootLoaderSetup.h"
 
+#include "platform/text/TextHelpers.h"
+#include "platform/text/TextNumbers.h"
 #include "simulator/bootloader/Pic18Part.h"
-#include "simulator/device/TextNumbers.h"
 
 #include <nlohmann/json.hpp>
 
 namespace vantrel::sim {
+
+using text::kWhiteSpace;
+using text::parseUnsigned;
+using text::trim;
+
 namespace {
 
 struct Named {
@@ -56,7 +62,7 @@ std::optional<BootFault> parseBootFault(std::string_view text, std::string& erro
     bool first = true;
     while (!text.empty()) {
         const std::size_t comma = text.find(',');
-        const std::string_view item = trim(text.substr(0, comma));
+        const std::string_view item = trim(text.substr(0, comma), kWhiteSpace);
         text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
         if (first) {
             first = false;

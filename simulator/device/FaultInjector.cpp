@@ -1,12 +1,19 @@
 #include "simulator/device/FaultInjector.h"
 
 #include "core/protocol/DeviceProtocol.h"
-#include "simulator/device/TextNumbers.h"
+#include "platform/text/TextHelpers.h"
+#include "platform/text/TextNumbers.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace vantrel::sim {
+
+using text::hexByte;
+using text::kWhiteSpace;
+using text::parseSigned32;
+using text::parseUnsigned;
+using text::trim;
 
 namespace {
 
@@ -33,7 +40,8 @@ std::vector<std::string_view> splitOn(std::string_view text, char separator)
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find(separator, start);
-        parts.push_back(trim(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)));
+        parts.push_back(trim(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start),
+                             kWhiteSpace));
         if (end == std::string_view::npos)
             return parts;
         start = end + 1;
@@ -76,9 +84,9 @@ std::optional<FaultSpec> parseFaultSpec(std::string_view text, std::string& erro
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::string_view part = parts[i];
         const std::size_t eq = part.find('=');
-        const std::string_view key = trim(part.substr(0, eq));
+        const std::string_view key = trim(part.substr(0, eq), kWhiteSpace);
         const bool hasValue = eq != std::string_view::npos;
-        const std::string_view value = hasValue ? trim(part.substr(eq + 1)) : std::string_view{};
+        const std::string_view value = hasValue ? trim(part.substr(eq + 1), kWhiteSpace) : std::string_view{};
         auto bad = [&](std::string_view why) {
             error = "fault \"" + std::string(text) + "\": " + std::string(why);
             return std::nullopt;
@@ -125,8 +133,10 @@ std::optional<FaultSpec> parseFaultSpec(std::string_view text, std::string& erro
             spec.command = static_cast<std::uint8_t>(*code);
         } else if (key == "addr") {
             const std::size_t dash = value.find('-');
-            const auto first = parseUnsigned(trim(value.substr(0, dash)), 0xFFFF);
-            const auto last = dash == std::string_view::npos ? first : parseUnsigned(trim(value.substr(dash + 1)), 0xFFFF);
+            const auto first = parseUnsigned(trim(value.substr(0, dash), kWhiteSpace), 0xFFFF);
+            const auto last = dash == std::string_view::npos
+                ? first
+                : parseUnsigned(trim(value.substr(dash + 1), kWhiteSpace), 0xFFFF);
             if (!first || !last || *last < *first)
                 return bad("addr \"" + std::string(value) + "\" is not an address or a range A-B from 0 to 65535");
             spec.addressFirst = static_cast<std::uint16_t>(*first);

@@ -1,25 +1,32 @@
 // Control commands of the simulator: the same text from the command line,
 // from a control message on the socket, or from a test.
 
+#include "platform/text/TextHelpers.h"
+#include "platform/text/TextNumbers.h"
 #include "simulator/device/Simulator.h"
-#include "simulator/device/TextNumbers.h"
 
 #include <sstream>
 
 namespace vantrel::sim {
+
+using text::kWhiteSpace;
+using text::parseDouble;
+using text::parseSigned32;
+using text::parseUnsigned;
+using text::trim;
 
 namespace {
 
 std::vector<std::string_view> words(std::string_view line)
 {
     std::vector<std::string_view> list;
-    line = trim(line);
+    line = trim(line, kWhiteSpace);
     while (!line.empty()) {
         const std::size_t end = line.find_first_of(" \t");
         list.push_back(line.substr(0, end));
         if (end == std::string_view::npos)
             break;
-        line = trim(line.substr(end));
+        line = trim(line.substr(end), kWhiteSpace);
     }
     return list;
 }
@@ -72,7 +79,7 @@ Simulator::ControlResult Simulator::control(std::string_view line)
     if (verb == "fault") {
         const std::size_t at = line.find("fault");
         std::string error;
-        const auto spec = parseFaultSpec(trim(line.substr(at + 5)), error);
+        const auto spec = parseFaultSpec(trim(line.substr(at + 5), kWhiteSpace), error);
         if (!spec)
             return {false, error};
         if (spec->device && device(*spec->device) == nullptr)

@@ -3,8 +3,8 @@
 // test parameter file.
 
 #include "loader/run/LoadStep.h"
-#include "loader/run/TextNumbers.h"
 #include "platform/profile/ProfileFile.h"
+#include "platform/text/TextNumbers.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto profile = vantrel::platform::ProfileFile::parse(text);
     (void)profile.find("WORKFILES", "progmem");
     (void)profile.hasSection(text.substr(0, 8));
-    (void)flashwright::numericValue(text);
-    (void)flashwright::hexadecimalValue(text);
+    (void)vantrel::text::numericValue(text);
+    (void)vantrel::text::hexadecimalValue(text);
 
     SilentPrompter prompter;
     const auto settings = flashwright::loadStep(text, flashwright::ParameterFile(folder()), prompter);

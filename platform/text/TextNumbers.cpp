@@ -1,13 +1,13 @@
-#include "loader/run/TextNumbers.h"
+#include "platform/text/TextNumbers.h"
 
 #include "platform/text/TextHelpers.h"
 
 #include <limits>
 
-namespace flashwright {
+namespace vantrel::text {
 namespace {
 
-std::string_view trimBlanks(std::string_view s) { return vantrel::text::trim(s, vantrel::text::kBlanks); }
+std::string_view trimBlanks(std::string_view s) { return trim(s, kBlanks); }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -91,4 +91,4 @@ std::optional<std::uint32_t> hexadecimalValue(std::string_view text)
     return v;
 }
 
-} // namespace flashwright
+} // namespace vantrel::text

@@ -1,24 +1,33 @@
 #pragma once
 
-// Small parsers for the numbers that people type on the command line, in
-// control messages and in fault texts: decimal, or hexadecimal after 0x.
-
-#include "platform/text/TextHelpers.h"
+// Numbers read from text, in the two forms that people type:
+//
+// - as the loader reads its command line and its parameter file: decimal
+//   digits with an optional sign and an optional fraction, blanks around
+//   them allowed, a fraction rounded to the nearest integer (halves to the
+//   even neighbour); and plain hexadecimal digits;
+// - as the device simulator reads its command line, its control messages
+//   and its fault texts: a whole number, decimal or hexadecimal after 0x,
+//   and a decimal fraction, with nothing around them.
 
 #include <charconv>
 #include <cstdint>
-#include <limits>
 #include <optional>
-#include <string>
 #include <string_view>
 
-namespace vantrel::sim {
+namespace vantrel::text {
 
-// Blanks, tabs and line ends removed from both ends.
-[[nodiscard]] inline std::string_view trim(std::string_view text)
-{
-    return text::trim(text, text::kWhiteSpace);
-}
+// The rounded value of a numeric text; nothing when the text is not a
+// number. A value beyond the 64-bit range comes back as the nearest end of
+// that range, so that every field's range check refuses it.
+[[nodiscard]] std::optional<std::int64_t> numericValue(std::string_view text);
+
+// The rounded value when it lies within lo..hi; nothing otherwise.
+[[nodiscard]] std::optional<std::int64_t> numericInRange(std::string_view text, std::int64_t lo, std::int64_t hi);
+
+// The value of 1 to 8 hexadecimal digits without prefix (blanks around
+// them allowed); nothing otherwise.
+[[nodiscard]] std::optional<std::uint32_t> hexadecimalValue(std::string_view text);
 
 // A whole unsigned number from 0 to max, decimal or 0x-hexadecimal.
 [[nodiscard]] inline std::optional<std::uint64_t> parseUnsigned(std::string_view text, std::uint64_t max)
@@ -61,6 +70,4 @@ namespace vantrel::sim {
     return value;
 }
 
-using text::hexByte;
-
-} // namespace vantrel::sim
+} // namespace vantrel::text
