@@ -44,13 +44,10 @@ namespace vantrel::core {
     return static_cast<std::uint16_t>(static_cast<std::int32_t>(wrapped < 0 ? wrapped + 65536.0 : wrapped));
 }
 
-// High byte of value as a 16-bit number: octetFort(-1) = 255, octetFort(300) = 1.
-[[nodiscard]] inline std::uint8_t octetFort(double value) { return static_cast<std::uint8_t>(wordOf(value) >> 8U); }
+// High byte of value as a 16-bit number: poidsFort(-1) = 255, poidsFort(300) = 1.
+[[nodiscard]] inline std::uint8_t poidsFort(double value) { return static_cast<std::uint8_t>(wordOf(value) >> 8U); }
 
-// Low byte of value as a 16-bit number: octetFaible(-256) = 0, octetFaible(300) = 44.
-[[nodiscard]] inline std::uint8_t octetFaible(double value)
-{
-    return static_cast<std::uint8_t>(wordOf(value) & 0xFFU);
-}
+// Low byte of value as a 16-bit number: poidsFaible(-256) = 0, poidsFaible(300) = 44.
+[[nodiscard]] inline std::uint8_t poidsFaible(double value) { return static_cast<std::uint8_t>(wordOf(value) & 0xFFU); }
 
 } // namespace vantrel::core

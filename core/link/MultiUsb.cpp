@@ -93,8 +93,8 @@ bool MultiUsb::envoiTrame(std::span<const int> request, std::size_t length)
             buffer[i] = static_cast<std::uint8_t>(request[i]);
         if (withCrc) {
             const std::int16_t crc = calculeCRC(buffer, protocol::kRequestCrcOffset);
-            buffer[protocol::kRequestCrcOffset] = octetFaible(crc);
-            buffer[protocol::kRequestCrcOffset + 1] = octetFort(crc);
+            buffer[protocol::kRequestCrcOffset] = poidsFaible(crc);
+            buffer[protocol::kRequestCrcOffset + 1] = poidsFort(crc);
         }
     }
     clock_.sleep(kPause);

@@ -1,5 +1,6 @@
 #include "core/requests/DeviceRequests.h"
 
+#include "core/link/LinkBytes.h"
 #include "core/protocol/DeviceProtocol.h"
 #include "core/protocol/EepromMap.h"
 #include "core/requests/General.h"

@@ -52,8 +52,4 @@ namespace vantrel::core {
     return {low, static_cast<int>(std::max(high, -1.0))};
 }
 
-// The same split as octetFort and octetFaible.
-[[nodiscard]] inline std::uint8_t poidsFort(double value) { return octetFort(value); }
-[[nodiscard]] inline std::uint8_t poidsFaible(double value) { return octetFaible(value); }
-
 } // namespace vantrel::core

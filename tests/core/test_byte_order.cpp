@@ -55,15 +55,5 @@ TEST(ByteOrder, MotEnOctets)
         EXPECT_THAT(motEnOctets(c.value), ElementsAre(c.low, c.high)) << c.value;
 }
 
-TEST(ByteOrder, PoidsFortEtFaible)
-{
-    EXPECT_EQ(poidsFort(-1), 255);
-    EXPECT_EQ(poidsFaible(-1), 255);
-    EXPECT_EQ(poidsFort(300), 1);
-    EXPECT_EQ(poidsFaible(300), 44);
-    EXPECT_EQ(poidsFort(256), 1);
-    EXPECT_EQ(poidsFaible(256), 0);
-}
-
 } // namespace
 } // namespace vantrel::core

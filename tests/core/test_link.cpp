@@ -45,9 +45,19 @@ TEST(LinkBytes, ByteSplitRoundsHalvesToEvenAndWrapsToSixteenBits)
         {65536, 0, 0},  {0, 0, 0},      {-3749, 241, 91},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(core::octetFort(c.value), c.high) << c.value;
-        EXPECT_EQ(core::octetFaible(c.value), c.low) << c.value;
+        EXPECT_EQ(core::poidsFort(c.value), c.high) << c.value;
+        EXPECT_EQ(core::poidsFaible(c.value), c.low) << c.value;
     }
+}
+
+TEST(LinkBytes, PoidsFortEtFaible)
+{
+    EXPECT_EQ(core::poidsFort(-1), 255);
+    EXPECT_EQ(core::poidsFaible(-1), 255);
+    EXPECT_EQ(core::poidsFort(300), 1);
+    EXPECT_EQ(core::poidsFaible(300), 44);
+    EXPECT_EQ(core::poidsFort(256), 1);
+    EXPECT_EQ(core::poidsFaible(256), 0);
 }
 
 class LinkTest : public LinkFixture {
