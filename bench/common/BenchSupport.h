@@ -1,8 +1,9 @@
 #pragma once
 
 // What the benchmarks share: timing a repeated operation (median and 99th
-// percentile), and a program of the build started beside the bench (such
-// as vantrel-devsim) for the time of a measurement.
+// percentile), and starting another program: one of the build beside the
+// bench (such as vantrel-devsim) for the time of a measurement, or one
+// whose whole run is measured.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -57,11 +58,15 @@ inline std::filesystem::path siblingProgram(const std::string& name)
     return ec ? std::filesystem::path() : self.parent_path() / name;
 }
 
-// A program started with args (its path first), its output discarded;
-// stopped with SIGTERM when the object goes.
+// Where a started program's error output goes.
+enum class ErrorOutput { Kept, Discarded };
+
+// A program started with args (its path first, or a name looked up in
+// PATH), its output discarded, its error output kept unless asked
+// otherwise; stopped with SIGTERM when the object goes before it ended.
 class ChildProcess {
 public:
-    explicit ChildProcess(std::vector<std::string> args)
+    explicit ChildProcess(std::vector<std::string> args, ErrorOutput errors = ErrorOutput::Kept)
     {
         std::vector<char*> argv;
         for (auto& a : args)
@@ -70,7 +75,9 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        if (errors == ErrorOutput::Discarded)
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
     }
@@ -85,6 +92,19 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     [[nodiscard]] bool started() const { return pid_ > 0; }
+
+    // Waits for the program to end by itself: its exit code, or -1 when it
+    // did not start or did not exit normally.
+    [[nodiscard]] int waitForExit()
+    {
+        if (pid_ <= 0)
+            return -1;
+        int status = 0;
+        if (::waitpid(pid_, &status, 0) != pid_)
+            return -1;
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
 
 private:
     pid_t pid_ = -1;

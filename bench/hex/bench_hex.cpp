@@ -15,6 +15,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -29,26 +30,12 @@ double medianMs(std::vector<double> v)
 }
 
 // Starts args (the program's path first, looked up in PATH), its output
-// discarded, and waits for it: its exit code, or -1 when it could not run.
+// and its error output discarded, and waits for it: its exit code, or -1
+// when it could not run.
 int runToEnd(std::vector<std::string> args)
 {
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+    vantrel::bench::ChildProcess child(std::move(args), vantrel::bench::ErrorOutput::Discarded);
+    return child.waitForExit();
 }
 
 // The wall time of one whole process in milliseconds, or a negative value
