@@ -1,9 +1,13 @@
-// Vantrel's start-up against an empty Qt window's, both as whole
-// processes started in turn in the same run: from the start of the process
-// to the first paint of the device-choice dialog (Vantrel over a simulated
-// device that answers at once; the link's fixed pauses are counted, not
-// waited) and to the first paint of the empty window. Prints both
-// medians, their ratio against its goal, and the pauses counted apart.
+// Vantrel's start-up against a minimal Qt window's that shows one line of
+// text, all as whole processes started in turn in the same run: from the
+// start of the process to the first paint of the device-choice dialog
+// (Vantrel over a simulated device that answers at once; the link's fixed
+// pauses are counted, not waited) and to the first paint of the text
+// window. The reference shows text because every window with captions
+// loads the font database, a large part of any start-up; an empty window,
+// which never loads it, is timed beside them and printed for comparison.
+// Prints the three medians, Vantrel's ratio to the text window against its
+// goal, and the pauses counted apart.
 //
 //   bench_startup [RUNS]      (default 15 runs of each, after one of each to warm up)
 
@@ -97,17 +101,20 @@ int main(int argc, char* argv[])
     // The children draw without a display.
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const auto vantrel = vantrel::bench::siblingProgram("startup-probe-vantrel");
+    const auto text = vantrel::bench::siblingProgram("startup-probe-text");
     const auto empty = vantrel::bench::siblingProgram("startup-probe-empty");
 
     std::vector<double> vantrelMs;
+    std::vector<double> textMs;
     std::vector<double> emptyMs;
     long long pauses = -1;
-    // One of each to warm the caches up, then in turn, so that both see
-    // the same load of the machine.
+    // One of each to warm the caches up, then in turn, so that all three
+    // see the same load of the machine.
     for (int i = -1; i < runs; ++i) {
         const Run a = timedRun(vantrel);
-        const Run b = timedRun(empty);
-        for (const auto& [run, program] : {std::pair{&a, &vantrel}, std::pair{&b, &empty}}) {
+        const Run b = timedRun(text);
+        const Run c = timedRun(empty);
+        for (const auto& [run, program] : {std::pair{&a, &vantrel}, std::pair{&b, &text}, std::pair{&c, &empty}}) {
             if (!run->ok) {
                 std::fprintf(stderr, "%s did not reach its first paint: %s\n", program->c_str(), run->output.c_str());
                 return 1;
@@ -117,17 +124,22 @@ int main(int argc, char* argv[])
         if (i < 0)
             continue;
         vantrelMs.push_back(a.ms);
-        emptyMs.push_back(b.ms);
+        textMs.push_back(b.ms);
+        emptyMs.push_back(c.ms);
     }
     const double v = median(vantrelMs);
+    const double t = median(textMs);
     const double e = median(emptyMs);
-    const double ratio = v / e;
+    const double ratio = v / t;
     const bool met = ratio <= kGoalRatio;
-    std::printf("%-52s %8.1f ms   (median of %d processes)\n", "Vantrel, process start to device choice painted", v,
+    std::printf("%-56s %8.1f ms   (median of %d processes)\n", "Vantrel, process start to device choice painted", v,
                 runs);
-    std::printf("%-52s %8.1f ms   (median of %d processes)\n", "empty Qt window, process start to first paint", e,
+    std::printf("%-56s %8.1f ms   (median of %d processes)\n", "Qt window with one line of text, start to first paint",
+                t, runs);
+    std::printf("%-56s %8.1f ms   (median of %d processes)\n", "empty Qt window, process start to first paint", e,
                 runs);
-    std::printf("%-52s %8lld ms   (counted by the simulated clock, not waited)\n", "fixed pauses of the link", pauses);
-    std::printf("%-52s %8.2f      goal <= %.1f   %s\n", "ratio", ratio, kGoalRatio, met ? "met" : "MISSED");
+    std::printf("%-56s %8lld ms   (counted by the simulated clock, not waited)\n", "fixed pauses of the link", pauses);
+    std::printf("%-56s %8.2f      goal <= %.1f   %s\n", "ratio, Vantrel to the window with text", ratio, kGoalRatio,
+                met ? "met" : "MISSED");
     return met ? 0 : 1;
 }
