@@ -1,7 +1,10 @@
 #pragma once
 
 // What went wrong with config.xml or a program file: which file, which
-// step, and the problem as the system or the XML parser tells it.
+// step, and the problem, as a message that the configuration store shows
+// in the window's language.
+
+#include "core/services/Message.h"
 
 #include <QString>
 
@@ -14,13 +17,18 @@ struct ConfigError {
         Seed, // the program folder could not be set up
     };
 
-    Step step = Step::Load;
-    QString file;    // the full path of the file concerned
-    QString problem; // for instance "line 12, column 7: start-end tags mismatch"
+    // Which file the message speaks of: the user knows config.xml as the
+    // configuration file and a .prg file as a program file.
+    enum class FileKind { Configuration, Program };
 
-    // The text shown to the user: names the file and the problem, and says
-    // that the file was left unchanged.
-    [[nodiscard]] QString message() const;
+    Step step = Step::Load;
+    QString file;              // the full path of the file concerned
+    services::Message problem; // for instance "line 12, column 7: an end tag that does not match ..."
+    FileKind kind = FileKind::Configuration;
+
+    // The text shown to the user: names the kind of file, the file and the
+    // problem, and says that the file was left unchanged.
+    [[nodiscard]] services::Message message() const;
 
     friend bool operator==(const ConfigError&, const ConfigError&) = default;
 };

@@ -1,6 +1,7 @@
 #include "core/config/ConfigStore.h"
 
 #include "core/config/FileLock.h"
+#include "core/config/Traduction.h"
 #include "core/config/XmlNodes.h"
 
 #include "core/services/SystemClock.h"
@@ -10,6 +11,8 @@
 #include <utility>
 
 namespace vantrel::core::config {
+
+using services::Message;
 
 namespace {
 
@@ -59,13 +62,21 @@ ConfigStore::ConfigStore(ProgramFolder folder, services::Prompter& prompter, std
 
 QString ConfigStore::pathOf(const QString& file) const { return file.isEmpty() ? configPath() : file; }
 
-void ConfigStore::report(const ConfigError& error)
+void ConfigStore::report(ConfigError error)
 {
+    const bool config = error.file == configPath();
+    error.kind = config ? ConfigError::FileKind::Configuration : ConfigError::FileKind::Program;
     lastFailure_ = error;
+    // One message at a time: a failure met while a message is shown (a
+    // timer that reads config.xml during the box) is kept, not stacked on
+    // top of it, and is shown the next time it happens.
+    if (reporting_) {
+        return;
+    }
     // config.xml is read by almost every call: one message per kind of
     // failure, until it goes away. A file the user chose is reported every
     // time the user tries it.
-    if (error.file == configPath()) {
+    if (config) {
         std::optional<ConfigError>& shown
             = error.step == ConfigError::Step::Save ? saveFailureShown_ : loadFailureShown_;
         if (shown == error) {
@@ -73,7 +84,32 @@ void ConfigStore::report(const ConfigError& error)
         }
         shown = error;
     }
-    prompter_.message(error.message(), QString(), services::MessageButtons::Ok, services::MessageIcon::Critical);
+    const QString text = messageText(error.message());
+    reporting_ = true;
+    prompter_.message(text, QString(), services::MessageButtons::Ok, services::MessageIcon::Critical);
+    reporting_ = false;
+}
+
+QString ConfigStore::messageText(const Message& message) const
+{
+    const QString language = messageLanguage_ ? messageLanguage_() : QString();
+    if (language.isEmpty()) {
+        return message.english();
+    }
+    // Read as it is now, whatever the store keeps: no lock, no retry, no
+    // message; a file that cannot be read gives the English texts.
+    auto bytes = readFileBytes(configPath());
+    auto* held = std::get_if<QByteArray>(&bytes);
+    if (held == nullptr) {
+        return message.english();
+    }
+    auto parsed = parseConfiguration(std::move(*held), configPath());
+    const auto* document = std::get_if<XmlDocument>(&parsed);
+    if (document == nullptr) {
+        return message.english();
+    }
+    return message.text(
+        [&](const QString& source) { return translationIn(*document, language, source).value_or(source); });
 }
 
 bool ConfigStore::check() { return read() != nullptr; }
@@ -91,9 +127,10 @@ std::variant<XmlDocument, ConfigError> ConfigStore::parseConfiguration(QByteArra
     if (auto* document = std::get_if<XmlDocument>(&parsed)) {
         if (std::string_view(document->root().name()) != kRootName) {
             return ConfigError{ConfigError::Step::Load, path,
-                               QStringLiteral("Its root element is <%1>, not <%2>: it is not a Vantrel "
-                                              "configuration file.")
-                                   .arg(QString::fromUtf8(document->root().name()), QString::fromUtf8(kRootName))};
+                               Message(QStringLiteral("Its root element is <%1>, not <%2>: it is not a "
+                                                      "configuration file or program file of Vantrel."))
+                                   .arg(QString::fromUtf8(document->root().name()))
+                                   .arg(QString::fromUtf8(kRootName))};
         }
         document->markSaved(std::move(bytes));
     }
@@ -184,14 +221,14 @@ std::optional<ConfigError> ConfigStore::write(XmlDocument& document)
     if (auto reread = parseConfiguration(bytes, document.path());
         const auto* refused = std::get_if<ConfigError>(&reread)) {
         return ConfigError{ConfigError::Step::Save, document.path(),
-                           QStringLiteral("The new contents were not written, as the program could not read "
-                                          "them back: %1")
+                           Message(QStringLiteral("The new contents were not written, as the program could not "
+                                                  "read them back: %1"))
                                .arg(refused->problem)};
     }
     if (document.path() == configPath()) {
         kept_.reset(); // whatever the save does to the file, the next read reads it
     }
-    const QString problem = writer_->replaceFile(document.path(), bytes);
+    Message problem = writer_->replaceFile(document.path(), bytes);
     if (!problem.isEmpty()) {
         return ConfigError{ConfigError::Step::Save, document.path(), problem};
     }
@@ -212,9 +249,9 @@ bool ConfigStore::save(XmlDocument& document)
             failure = ConfigError{ConfigError::Step::Save, path, lock.problem()};
         } else if (document.fileBytes() && !fileHolds(path, *document.fileBytes())) {
             failure = ConfigError{ConfigError::Step::Save, path,
-                                  QStringLiteral("Another program changed or removed the file after this change "
-                                                 "read it. The change was not saved, so as to keep the other "
-                                                 "program's change; try it again.")};
+                                  Message(QStringLiteral("Another program changed or removed the file after this "
+                                                         "change read it. The change was not saved, so as to keep "
+                                                         "the other program's change; try it again."))};
         } else {
             failure = write(document);
         }

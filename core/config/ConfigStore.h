@@ -36,6 +36,14 @@
 // config.xml is not reported again until a load (or save) of it succeeds,
 // so a broken file costs one message, not one per caption; a failure with
 // a file the user chose is reported at every try.
+//
+// The messages are shown in the window's language (setMessageLanguage),
+// translated from the MESSAGES section of config.xml as read at that
+// moment, without the store's lock and without learning: a message about a
+// failing config.xml never leads to another save or another message, and
+// it is shown in English when config.xml cannot be read. While a message
+// is shown, and after a failed save of config.xml until a save succeeds,
+// translations learn nothing (mayLearn).
 // At start-up the program calls check() and ends when it fails.
 
 #include "core/config/ConfigError.h"
@@ -129,6 +137,23 @@ public:
     // The last failure met (reported, or a repeat that was not shown again).
     [[nodiscard]] const std::optional<ConfigError>& lastFailure() const { return lastFailure_; }
 
+    // The language in which the store's messages are shown: the current
+    // language of the main window, asked at every message. Without it, or
+    // when it gives an empty text, they are shown in English.
+    void setMessageLanguage(std::function<QString()> language) { messageLanguage_ = std::move(language); }
+
+    // The text of message in the message language, from config.xml as it is
+    // now, read without the lock and without a message of its own; the
+    // source texts when config.xml cannot be read or lacks them. Writes
+    // nothing.
+    [[nodiscard]] QString messageText(const services::Message& message) const;
+
+    // Whether a translation may learn a text into config.xml now: not while
+    // the store shows a message, nor after a save of config.xml failed
+    // until one succeeds (the save would fail again, or wait for a lock
+    // that another program holds).
+    [[nodiscard]] bool mayLearn() const { return !reporting_ && !saveFailureShown_; }
+
     // --- The XML module ---------------------------------------------------
 
     // The text of Splash as a Boolean; true when it is absent or not a Boolean.
@@ -174,7 +199,7 @@ public:
 
 private:
     [[nodiscard]] QString pathOf(const QString& file) const;
-    void report(const ConfigError& error);
+    void report(ConfigError error);
     [[nodiscard]] std::variant<XmlDocument, ConfigError> parseConfiguration(QByteArray bytes,
                                                                             const QString& path) const;
     [[nodiscard]] std::optional<ConfigError> write(XmlDocument& document);
@@ -202,6 +227,8 @@ private:
     std::optional<ConfigError> lastFailure_;
     std::optional<ConfigError> loadFailureShown_; // config.xml failures already shown
     std::optional<ConfigError> saveFailureShown_;
+    std::function<QString()> messageLanguage_;
+    bool reporting_ = false; // a message of the store is being shown
 };
 
 } // namespace vantrel::core::config

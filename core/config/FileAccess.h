@@ -44,8 +44,17 @@ struct FileIdentity {
 // the system cannot tell it.
 [[nodiscard]] std::optional<FileIdentity> fileIdentityOf(int handle);
 
+// What a program tried to do with a file when the system refused it.
+enum class FileAction { Read, Write, Delete };
+
+// The reason, in this program's own words, why the system refused action
+// with the error code systemError (errno): the system's own text is in
+// the system's language, not the window's. A code without a text of its
+// own gives its number; 0 gives the generic text of the action.
+[[nodiscard]] services::Message fileProblem(int systemError, FileAction action);
+
 // The whole contents of the file at path. The error names the file and
-// the problem as the system tells it. identity, when given, receives the
+// the problem. identity, when given, receives the
 // identity of the file that was opened, taken before its bytes were read.
 [[nodiscard]] std::variant<QByteArray, ConfigError> readFileBytes(const QString& path,
                                                                   FileIdentity* identity = nullptr);
@@ -56,17 +65,17 @@ public:
     virtual ~FileWriter() = default;
 
     // Replaces the file at path by data, all or nothing. Returns an empty
-    // text on success, else the problem; on failure the file at path keeps
-    // its previous contents.
-    [[nodiscard]] virtual QString replaceFile(const QString& path, const QByteArray& data) = 0;
+    // message on success, else the problem; on failure the file at path
+    // keeps its previous contents.
+    [[nodiscard]] virtual services::Message replaceFile(const QString& path, const QByteArray& data) = 0;
 };
 
 // Writes a temporary file in the same folder, flushes it to disk, then
 // renames it over the old file (QSaveFile). A failed write reports the
-// system's reason ("No space left on device").
+// system's reason (fileProblem: "The disk is full.").
 class AtomicFileWriter : public FileWriter {
 public:
-    [[nodiscard]] QString replaceFile(const QString& path, const QByteArray& data) override;
+    [[nodiscard]] services::Message replaceFile(const QString& path, const QByteArray& data) override;
 
 protected:
     // Writes data into the temporary file; true when all of it was written.

@@ -18,18 +18,25 @@ namespace {
 // lock for a few milliseconds, so a short first pause usually suffices.
 constexpr std::chrono::milliseconds kLongestPause{50};
 
-QString holderOf(const QLockFile& lock)
+using services::Message;
+
+Message holderOf(const QLockFile& lock)
 {
     qint64 pid = 0;
     QString host;
     QString application;
     if (!lock.getLockInfo(&pid, &host, &application)) {
-        return QStringLiteral("a program that has not said which");
+        return Message(QStringLiteral("a program that has not said which"));
     }
-    QString holder = application.isEmpty() ? QStringLiteral("process %1").arg(pid)
-                                           : QStringLiteral("%1, process %2").arg(application).arg(pid);
+    const char* pattern = application.isEmpty() ? (host.isEmpty() ? "process %1" : "process %1 on %2")
+                                                : (host.isEmpty() ? "%1, process %2" : "%1, process %2 on %3");
+    Message holder{QString::fromUtf8(pattern)};
+    if (!application.isEmpty()) {
+        holder.arg(application);
+    }
+    holder.arg(pid);
     if (!host.isEmpty()) {
-        holder += QStringLiteral(" on %1").arg(host);
+        holder.arg(host);
     }
     return holder;
 }
@@ -74,7 +81,7 @@ FileLock::FileLock(const QString& file, services::Clock& clock, std::chrono::mil
 
 FileLock::Result FileLock::acquire()
 {
-    problem_.clear();
+    problem_ = Message();
     const auto deadline = clock_.steadyNow() + timeout_;
     std::chrono::milliseconds pause{1};
     for (;;) {
@@ -89,21 +96,24 @@ FileLock::Result FileLock::acquire()
         if (lock_.error() != QLockFile::LockFailedError) {
             const QString folder = QDir::toNativeSeparators(QFileInfo(lockPath_).absolutePath());
             problem_ = lock_.error() == QLockFile::PermissionError
-                ? QStringLiteral("The lock file %1 cannot be created: this user may not create files "
-                                 "in the folder %2, so the file cannot be changed there.")
-                      .arg(shown, folder)
-                : QStringLiteral("The lock file %1 cannot be created beside the file, so the file "
-                                 "cannot be changed safely.")
+                ? Message(QStringLiteral("The lock file %1 cannot be created: this user may not create files "
+                                         "in the folder %2, so the file cannot be changed there."))
+                      .arg(shown)
+                      .arg(folder)
+                : Message(QStringLiteral("The lock file %1 cannot be created beside the file, so the file "
+                                         "cannot be changed safely."))
                       .arg(shown);
             return Result::CannotCreate;
         }
         const auto now = clock_.steadyNow();
         if (now >= deadline) {
             const auto seconds = std::chrono::duration_cast<std::chrono::duration<double>>(timeout_).count();
-            problem_ = QStringLiteral("Another program is changing the file: %1 has held its lock file %2 for "
-                                      "more than %3 s. Try again in a moment. If no other program uses the "
-                                      "file, delete %2.")
-                           .arg(holderOf(lock_), shown, QString::number(seconds, 'g', 3));
+            problem_ = Message(QStringLiteral("Another program is changing the file: %1 has held its lock file %2 "
+                                              "for more than %3 s. Try again in a moment. If no other program uses "
+                                              "the file, delete %2."))
+                           .arg(holderOf(lock_))
+                           .arg(shown)
+                           .arg(QString::number(seconds, 'g', 3));
             return Result::Busy;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);

@@ -16,6 +16,7 @@
 // locked, as a program that is about to write its name into it does.
 
 #include "core/services/Clock.h"
+#include "core/services/Message.h"
 
 #include <QLockFile>
 #include <QString>
@@ -50,7 +51,7 @@ public:
 
     // Why the last acquire() failed, in words for the user: names the lock
     // file and, for a busy lock, the program that holds it.
-    [[nodiscard]] const QString& problem() const { return problem_; }
+    [[nodiscard]] const services::Message& problem() const { return problem_; }
 
     [[nodiscard]] const QString& lockPath() const { return lockPath_; }
 
@@ -59,7 +60,7 @@ private:
     QLockFile lock_;
     services::Clock& clock_;
     std::chrono::milliseconds timeout_;
-    QString problem_;
+    services::Message problem_;
 };
 
 // The lock file of file: "<file>.lock".

@@ -13,6 +13,8 @@
 
 namespace vantrel::core::config {
 
+using services::Message;
+
 namespace {
 
 const QString kConfigName = QStringLiteral("config.xml");
@@ -66,8 +68,8 @@ std::variant<ProgramFolder, ConfigError> locateProgramFolder(const ProgramFolder
     }
     if (search.userDataFolder.isEmpty()) {
         return ConfigError{ConfigError::Step::Seed, search.executableFolder,
-                           QStringLiteral("There is no writable config.xml beside the program, and no user "
-                                          "data folder to keep one in.")};
+                           Message(QStringLiteral("There is no writable config.xml beside the program, and no user "
+                                                  "data folder to keep one in."))};
     }
 
     const ProgramFolder folder(search.userDataFolder);
@@ -84,13 +86,13 @@ std::variant<ProgramFolder, ConfigError> locateProgramFolder(const ProgramFolder
     }
     if (shipped.isEmpty()) {
         return ConfigError{ConfigError::Step::Seed, target,
-                           QStringLiteral("The config.xml that ships with the program was not found (looked "
-                                          "for: %1).")
+                           Message(QStringLiteral("The config.xml that ships with the program was not found (looked "
+                                                  "for: %1)."))
                                .arg(search.shippedConfigs.join(QStringLiteral(", ")))};
     }
     if (!QDir().mkpath(folder.path())) {
         return ConfigError{ConfigError::Step::Seed, target,
-                           QStringLiteral("The folder %1 cannot be created.").arg(folder.path())};
+                           Message(QStringLiteral("The folder %1 cannot be created.")).arg(folder.path())};
     }
     // Copied under a temporary name first, so that a failed copy leaves no
     // half-written config.xml behind to be taken for a real one.
@@ -99,15 +101,16 @@ std::variant<ProgramFolder, ConfigError> locateProgramFolder(const ProgramFolder
     QFile source(shipped);
     if (!source.copy(partial)) {
         return ConfigError{ConfigError::Step::Seed, target,
-                           QStringLiteral("The shipped configuration %1 cannot be copied here: %2")
-                               .arg(shipped, source.errorString())};
+                           Message(QStringLiteral("The shipped configuration %1 cannot be copied here: %2"))
+                               .arg(shipped)
+                               .arg(source.errorString())};
     }
     // An installed file may be read-only; the user's copy must not be.
     QFile::setPermissions(partial, QFile::permissions(partial) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
     if (!QFile::rename(partial, target)) {
         QFile::remove(partial);
         return ConfigError{ConfigError::Step::Seed, target,
-                           QStringLiteral("The copy of %1 cannot be put in place.").arg(shipped)};
+                           Message(QStringLiteral("The copy of %1 cannot be put in place.")).arg(shipped)};
     }
     return folder;
 }

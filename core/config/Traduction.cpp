@@ -85,6 +85,18 @@ void learn(const Found& found, const QString& key, const QString& translation)
 
 } // namespace
 
+std::optional<QString> translationIn(const XmlDocument& document, const QString& language, const QString& text)
+{
+    const pugi::xml_node lang = languageOf(document, xml::UpperKey(language)).language;
+    if (!lang) {
+        return std::nullopt;
+    }
+    if (const pugi::xml_node entry = entryOf(lang, xml::UpperKey(xml::trimSpaces(text)))) {
+        return xml::text(xml::elementAt(entry, 1));
+    }
+    return std::nullopt;
+}
+
 QString Traduction::traduction(const QString& language, const QString& text, const QString& defaultText)
 {
     // A lookup that finds its text reads the file and writes nothing, so
@@ -108,6 +120,9 @@ QString Traduction::traduction(const QString& language, const QString& text, con
     // is then. Another program may have learnt the text meanwhile, or
     // removed the language.
     QString result = defaultText.isEmpty() ? text : defaultText;
+    if (!store_.mayLearn()) {
+        return result;
+    }
     store_.change(QString(), [&](XmlDocument& current) {
         const Found found = languageOf(current, languageKey);
         if (!found.language) {

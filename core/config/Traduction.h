@@ -8,10 +8,15 @@
 // itself), saved at once so that a translator finds it in the file.
 // Learning is a change of the file under its lock (ConfigStore::change): a
 // text that another window learnt meanwhile is found, not added twice.
+// Nothing is learnt while the store says that it may not (a message of the
+// store on screen, a save of config.xml that failed): the text is then
+// given as learning would give it, and the file is not written.
 
 #include "core/config/ConfigStore.h"
 
 #include "core/services/Translator.h"
+
+#include <optional>
 
 namespace vantrel::core::config {
 
@@ -27,5 +32,10 @@ public:
 private:
     ConfigStore& store_;
 };
+
+// The translation of text in language that document holds (matched as
+// Traduction matches it), or nothing. Reads only.
+[[nodiscard]] std::optional<QString> translationIn(const XmlDocument& document, const QString& language,
+                                                   const QString& text);
 
 } // namespace vantrel::core::config

@@ -12,6 +12,8 @@ namespace vantrel::core::config {
 
 namespace {
 
+using services::Message;
+
 // Whitespace-only text is kept (it is the file's indentation), line ends
 // and attribute whitespace are left as they stand, and comments,
 // declarations and processing instructions are kept as nodes.
@@ -30,7 +32,7 @@ private:
 };
 
 // Line and column (both from 1, the column in characters) of a byte offset.
-QString lineAndColumn(std::string_view utf8, std::size_t offset)
+Message lineAndColumn(std::string_view utf8, std::size_t offset)
 {
     if (offset > utf8.size()) {
         offset = utf8.size();
@@ -46,12 +48,42 @@ QString lineAndColumn(std::string_view utf8, std::size_t offset)
             ++column;
         }
     }
-    return QStringLiteral("line %1, column %2").arg(line).arg(column);
+    return Message(QStringLiteral("line %1, column %2")).arg(line).arg(column);
 }
 
-ConfigError loadError(const QString& path, const QString& problem)
+ConfigError loadError(const QString& path, Message problem)
 {
-    return ConfigError{ConfigError::Step::Load, path, problem};
+    return ConfigError{ConfigError::Step::Load, path, std::move(problem)};
+}
+
+// What the parser found wrong, in this program's own words (pugixml's
+// descriptions are English only), at place.
+Message parseProblem(pugi::xml_parse_status status, Message place)
+{
+    const char* text = nullptr;
+    switch (status) {
+    case pugi::status_unrecognized_tag: text = "%1: a \"<\" that opens no element, comment or declaration."; break;
+    case pugi::status_bad_pi:
+        text = "%1: a declaration or processing instruction (<?...?>) that is not well-formed.";
+        break;
+    case pugi::status_bad_comment: text = "%1: a comment (<!-- ... -->) that is not well-formed."; break;
+    case pugi::status_bad_cdata: text = "%1: a CDATA section (<![CDATA[ ... ]]>) that is not well-formed."; break;
+    case pugi::status_bad_doctype:
+        text = "%1: a document type declaration (<!DOCTYPE ...>) that is not well-formed.";
+        break;
+    case pugi::status_bad_pcdata: text = "%1: text that is not well-formed."; break;
+    case pugi::status_bad_start_element: text = "%1: a start tag that is not well-formed."; break;
+    case pugi::status_bad_attribute:
+        text = "%1: an attribute that is not well-formed (it is written name=\"value\").";
+        break;
+    case pugi::status_bad_end_element: text = "%1: an end tag that is not well-formed."; break;
+    case pugi::status_end_element_mismatch:
+        text = "%1: an end tag that does not match the start tag of its element.";
+        break;
+    case pugi::status_out_of_memory: return Message(QStringLiteral("There is not enough memory to read the file."));
+    default: text = "%1: the XML parser cannot read the file here."; break;
+    }
+    return Message(QString::fromUtf8(text)).arg(std::move(place));
 }
 
 bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -255,13 +287,13 @@ int digitValue(char c, bool hexadecimal)
     return -1;
 }
 
-// What is wrong with the reference that starts at the '&' at offset amp,
-// or nothing. The parser expands &lt; &gt; &amp; &apos; &quot; and the
+// What is wrong with the reference that starts at the '&' at offset amp
+// (with its place), or nothing. The parser expands &lt; &gt; &amp; &apos; &quot; and the
 // character references &#digits; and &#xdigits;, and takes every other
 // '&' as text; a save writes such text back as &amp;. That keeps the
 // meaning of a lone '&' ("R&D"), but not of a reference to another entity
 // (&name;), which the file means to stand for that entity's text.
-std::optional<QString> referenceProblem(std::string_view text, std::size_t amp)
+std::optional<Message> referenceProblem(std::string_view text, std::size_t amp)
 {
     std::size_t i = amp + 1;
     if (i < text.size() && text[i] == '#') {
@@ -280,7 +312,8 @@ std::optional<QString> referenceProblem(std::string_view text, std::size_t amp)
             return std::nullopt; // not a reference: the parser keeps it as text
         }
         if (!isKeptCharacter(value)) {
-            return QStringLiteral("the character reference %1 names no character that a text can hold.")
+            return Message(QStringLiteral("%1: the character reference %2 names no character that a text can hold."))
+                .arg(lineAndColumn(text, amp))
                 .arg(QString::fromUtf8(text.substr(amp, i + 1 - amp)));
         }
         return std::nullopt;
@@ -299,16 +332,12 @@ std::optional<QString> referenceProblem(std::string_view text, std::size_t amp)
     if (entity == "lt" || entity == "gt" || entity == "amp" || entity == "apos" || entity == "quot") {
         return std::nullopt;
     }
-    return QStringLiteral("the reference &%1; to an entity: XML defines only &lt; &gt; &amp; &apos; &quot; and "
-                          "character references such as &#233;, and the program could not keep any other "
-                          "reference when it saves the file. Write the text itself instead.")
+    return Message(QStringLiteral("%1: the reference &%2; to an entity: XML defines only &lt; &gt; &amp; &apos; "
+                                  "&quot; and character references such as &#233;, and the program could not keep "
+                                  "any other reference when it saves the file. Write the text itself instead."))
+        .arg(lineAndColumn(text, amp))
         .arg(QString::fromUtf8(entity));
 }
-
-struct Problem {
-    std::size_t offset;
-    QString text;
-};
 
 // Where the comments, CDATA sections and processing instructions (the XML
 // declaration among them) of document begin their text, in order: one
@@ -333,7 +362,7 @@ public:
 // hold no references; an opening such as "<!--" counts only where the
 // parser found one (an attribute value may hold the same characters).
 // Text without '&' costs one search.
-std::optional<Problem> firstUnkeptReference(std::string_view text, pugi::xml_document& document)
+std::optional<Message> firstUnkeptReference(std::string_view text, pugi::xml_document& document)
 {
     constexpr auto npos = std::string_view::npos;
     std::optional<std::vector<std::ptrdiff_t>> constructs; // found when first needed
@@ -380,7 +409,7 @@ std::optional<Problem> firstUnkeptReference(std::string_view text, pugi::xml_doc
         }
         scanned = amp;
         if (auto problem = referenceProblem(text, amp)) {
-            return Problem{amp, std::move(*problem)};
+            return problem;
         }
         amp = text.find('&', amp + 1);
     }
@@ -483,11 +512,11 @@ std::size_t malformedDeclarationAt(std::string_view text)
 
 // The problem of an XML declaration at place (a line and column) that is
 // not the only one or does not open the file.
-QString misplacedDeclaration(const QString& place)
+Message misplacedDeclaration(Message place)
 {
-    return QStringLiteral("%1: an XML declaration (<?xml ...?>) may stand only once in a file, at its very "
-                          "start, before any blank or comment.")
-        .arg(place);
+    return Message(QStringLiteral("%1: an XML declaration (<?xml ...?>) may stand only once in a file, at its very "
+                                  "start, before any blank or comment."))
+        .arg(std::move(place));
 }
 
 // UTF-16 without a byte order mark: the file starts with '<' or a blank
@@ -524,12 +553,12 @@ std::variant<XmlDocument, ConfigError> parseXml(const QByteArray& bytes, const Q
 {
     std::string_view raw(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     if (raw.empty()) {
-        return loadError(path, QStringLiteral("The file is empty."));
+        return loadError(path, Message(QStringLiteral("The file is empty.")));
     }
     if (raw.substr(0, 2) == "\xFF\xFE" || raw.substr(0, 2) == "\xFE\xFF" || looksLikeUtf16(raw)) {
         return loadError(path,
-                         QStringLiteral("The file is stored in UTF-16, which this program cannot read. "
-                                        "Save it as UTF-8 or ISO-8859-1."));
+                         Message(QStringLiteral("The file is stored in UTF-16, which this program cannot read. "
+                                                "Save it as UTF-8 or ISO-8859-1.")));
     }
 
     XmlDocument document;
@@ -539,54 +568,65 @@ std::variant<XmlDocument, ConfigError> parseXml(const QByteArray& bytes, const Q
         raw.remove_prefix(kUtf8Bom.size());
     }
 
-    // The declaration comes first, as the encoding is read from it: one
+    // A file that is not UTF-8 and declares no other encoding is not a text
+    // file of the kind expected (a picture, a word processor's document, a
+    // text in another encoding that does not say so): that comes before
+    // anything about its declaration or its XML. A declaration that blanks
+    // put out of its place (refused below) still tells the encoding meant.
+    const std::size_t firstNonBlank = raw.find_first_not_of(" \t\r\n");
+    const std::string declared = declaredEncodingName(raw);
+    const std::string meant = firstNonBlank != std::string_view::npos && firstNonBlank > 0
+        ? declaredEncodingName(raw.substr(firstNonBlank))
+        : declared;
+    if (document.byteOrderMark_ || meant.empty() || encodingFromName(meant) == TextEncoding::Utf8) {
+        if (const std::size_t bad = firstInvalidUtf8(raw); bad != std::string_view::npos) {
+            return loadError(path,
+                             Message(QStringLiteral("This is not a text file of the kind expected: at %1 a byte is "
+                                                    "not UTF-8, and the file declares no other encoding. A file in "
+                                                    "another encoding must say so in its first line, for example "
+                                                    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>."))
+                                 .arg(lineAndColumn(raw, bad)));
+        }
+    }
+
+    // The declaration comes next, as the encoding is read from it: one
     // that is out of place or not of XML's form is refused before the
     // parser reads more into it than the file says.
-    if (const std::size_t first = raw.find_first_not_of(" \t\r\n");
-        first != std::string_view::npos && opensDeclaration(raw, first)) {
+    if (const std::size_t first = firstNonBlank; first != std::string_view::npos && opensDeclaration(raw, first)) {
         if (first > 0) {
             return loadError(path, misplacedDeclaration(lineAndColumn(raw, first)));
         }
         if (const std::size_t bad = malformedDeclarationAt(raw); bad != std::string_view::npos) {
             return loadError(path,
-                             QStringLiteral("%1: the XML declaration does not have the form "
-                                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?> (the version first, "
-                                            "then the encoding and standalone when they are given), and the "
-                                            "program could not save the file in a form that it can read again.")
+                             Message(QStringLiteral("%1: the XML declaration does not have the form "
+                                                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?> (the version "
+                                                    "first, then the encoding and standalone when they are given), "
+                                                    "and the program could not save the file in a form that it can "
+                                                    "read again."))
                                  .arg(lineAndColumn(raw, bad)));
         }
     }
 
-    const std::string declared = declaredEncodingName(raw);
     if (document.byteOrderMark_ || declared.empty()) {
         document.encoding_ = TextEncoding::Utf8;
     } else if (const auto encoding = encodingFromName(declared)) {
         document.encoding_ = *encoding;
     } else {
         return loadError(path,
-                         QStringLiteral("The file declares the encoding \"%1\", which this program cannot "
-                                        "read. Save it as UTF-8 or ISO-8859-1.")
+                         Message(QStringLiteral("The file declares the encoding \"%1\", which this program cannot "
+                                                "read. Save it as UTF-8 or ISO-8859-1."))
                              .arg(QString::fromStdString(declared)));
     }
 
     std::string converted;
     std::string_view text = raw;
-    if (document.encoding_ == TextEncoding::Utf8) {
-        const std::size_t bad = firstInvalidUtf8(text);
-        if (bad != std::string_view::npos) {
-            return loadError(path,
-                             QStringLiteral("%1: this byte is not UTF-8. A file in another encoding must "
-                                            "say so in its declaration, for example "
-                                            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>.")
-                                 .arg(lineAndColumn(text, bad)));
-        }
-    } else {
+    if (document.encoding_ != TextEncoding::Utf8) { // UTF-8 was checked above
         if (document.encoding_ == TextEncoding::Ascii) {
             for (std::size_t i = 0; i < text.size(); ++i) {
                 if (static_cast<unsigned char>(text[i]) >= 0x80) {
                     return loadError(path,
-                                     QStringLiteral("%1: this byte is not ASCII, the encoding that the file "
-                                                    "declares.")
+                                     Message(QStringLiteral("%1: this byte is not ASCII, the encoding that the file "
+                                                            "declares."))
                                          .arg(lineAndColumn(text, i)));
                 }
             }
@@ -597,35 +637,37 @@ std::variant<XmlDocument, ConfigError> parseXml(const QByteArray& bytes, const Q
 
     // The parser would take a NUL character for the end of the text.
     if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
-        return loadError(
-            path, QStringLiteral("%1: a NUL character, which XML does not allow.").arg(lineAndColumn(text, nul)));
+        return loadError(path,
+                         Message(QStringLiteral("%1: a NUL character, which XML does not allow."))
+                             .arg(lineAndColumn(text, nul)));
     }
     const pugi::xml_parse_result result
         = document.dom_->load_buffer(text.data(), text.size(), kParseFlags, pugi::encoding_utf8);
     if (result.status == pugi::status_no_document_element) {
-        return loadError(path, QStringLiteral("The file holds no XML element."));
+        return loadError(path, Message(QStringLiteral("The file holds no XML element.")));
     }
     if (!result) {
         const auto offset = static_cast<std::size_t>(result.offset);
         // A file cut short fails on its last line.
-        const QString cut = text.find('\n', offset + 1) == std::string_view::npos
-            ? QStringLiteral(" This is the last line of the file: it may have been cut short.")
-            : QString();
-        return loadError(path,
-                         QStringLiteral("%1: %2.%3")
-                             .arg(lineAndColumn(text, offset), QString::fromUtf8(result.description()), cut));
+        Message problem = parseProblem(result.status, lineAndColumn(text, offset));
+        if (text.find('\n', offset + 1) == std::string_view::npos) {
+            problem = Message(QStringLiteral("%1 This is the last line of the file: it may have been cut short."))
+                          .arg(std::move(problem));
+        }
+        return loadError(path, std::move(problem));
     }
     const pugi::xml_node root = document.root();
     if (!root) {
-        return loadError(path, QStringLiteral("The file holds no XML element."));
+        return loadError(path, Message(QStringLiteral("The file holds no XML element.")));
     }
 
     for (pugi::xml_node other = root.next_sibling(); other; other = other.next_sibling()) {
         if (other.type() == pugi::node_element) {
             return loadError(path,
-                             QStringLiteral("%1: a second element <%2> after the root element <%3>.")
-                                 .arg(lineAndColumn(text, static_cast<std::size_t>(other.offset_debug()) - 1),
-                                      QString::fromUtf8(other.name()), QString::fromUtf8(root.name())));
+                             Message(QStringLiteral("%1: a second element <%2> after the root element <%3>."))
+                                 .arg(lineAndColumn(text, static_cast<std::size_t>(other.offset_debug()) - 1))
+                                 .arg(QString::fromUtf8(other.name()))
+                                 .arg(QString::fromUtf8(root.name())));
         }
     }
 
@@ -640,14 +682,14 @@ std::variant<XmlDocument, ConfigError> parseXml(const QByteArray& bytes, const Q
             const auto valueAt = static_cast<std::size_t>(std::max<std::ptrdiff_t>(node.offset_debug(), 0));
             const std::size_t at = text.substr(0, valueAt).rfind("<!DOCTYPE");
             return loadError(path,
-                             QStringLiteral("%1: a document type declaration (<!DOCTYPE ...>). The program "
-                                            "cannot apply its declarations and would lose them when it "
-                                            "saves the file; remove it.")
+                             Message(QStringLiteral("%1: a document type declaration (<!DOCTYPE ...>). The program "
+                                                    "cannot apply its declarations and would lose them when it "
+                                                    "saves the file; remove it."))
                                  .arg(lineAndColumn(text, at == std::string_view::npos ? valueAt : at)));
         }
     }
     if (auto problem = firstUnkeptReference(text, *document.dom_)) {
-        return loadError(path, QStringLiteral("%1: %2").arg(lineAndColumn(text, problem->offset), problem->text));
+        return loadError(path, std::move(*problem));
     }
     if (text.size() >= kShortestTooDeep) {
         NestingCheck nesting;
@@ -655,8 +697,8 @@ std::variant<XmlDocument, ConfigError> parseXml(const QByteArray& bytes, const Q
         if (nesting.tooDeep) {
             const auto at = static_cast<std::size_t>(std::max<std::ptrdiff_t>(nesting.tooDeep.offset_debug() - 1, 0));
             return loadError(path,
-                             QStringLiteral("%1: the elements are nested more than %2 levels deep, which no "
-                                            "configuration file needs.")
+                             Message(QStringLiteral("%1: the elements are nested more than %2 levels deep, which no "
+                                                    "configuration file needs."))
                                  .arg(lineAndColumn(text, at))
                                  .arg(kMaxNesting));
         }
@@ -668,13 +710,15 @@ std::variant<XmlDocument, ConfigError> parseXml(const QByteArray& bytes, const Q
     const std::size_t end = rootEnd(text, root, nameOffset);
     if (const std::size_t stray = firstStrayCharacter(text.substr(0, start)); stray != std::string_view::npos) {
         return loadError(path,
-                         QStringLiteral("%1: there is text before the root element <%2>.")
-                             .arg(lineAndColumn(text, stray), QString::fromUtf8(root.name())));
+                         Message(QStringLiteral("%1: there is text before the root element <%2>."))
+                             .arg(lineAndColumn(text, stray))
+                             .arg(QString::fromUtf8(root.name())));
     }
     if (const std::size_t stray = firstStrayCharacter(text.substr(end)); stray != std::string_view::npos) {
         return loadError(path,
-                         QStringLiteral("%1: there is text after the end of the root element <%2>.")
-                             .arg(lineAndColumn(text, end + stray), QString::fromUtf8(root.name())));
+                         Message(QStringLiteral("%1: there is text after the end of the root element <%2>."))
+                             .arg(lineAndColumn(text, end + stray))
+                             .arg(QString::fromUtf8(root.name())));
     }
     // The positions above are those of the parsed text: read them before
     // the document changes.

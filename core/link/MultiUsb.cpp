@@ -197,9 +197,11 @@ bool MultiUsb::echangeUSB(std::int32_t id, std::span<const int> request, std::si
     const std::size_t checked = requestLength == protocol::kRequestLength ? protocol::kRequestCrcOffset : requestLength;
     if (const auto bad = firstValueOutsideByte(request, checked)) {
         fermeUSB();
-        refuse(
-            QStringLiteral("Request not sent: byte %1 would be %2, outside 0 to 255.").arg(bad->index).arg(bad->value),
-            show);
+        const services::Message reason
+            = services::Message(QStringLiteral("Request not sent: byte %1 would be %2, outside 0 to 255."))
+                  .arg(static_cast<long long>(bad->index))
+                  .arg(static_cast<long long>(bad->value));
+        refuse(texts_ ? (*texts_)(reason) : reason.english(), show);
         return false;
     }
 

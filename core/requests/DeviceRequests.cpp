@@ -8,6 +8,9 @@
 #include <utility>
 
 namespace vantrel::core {
+
+using services::Message;
+
 namespace {
 
 constexpr int kLastReadableAddress = 65535;
@@ -32,7 +35,9 @@ bool DeviceRequests::echange(const TrameRequete& request, TrameReponse& reply)
                        : std::nullopt;
     if (!n) {
         reply.assign(protocol::kReplyCrcLength, 0);
-        link_.refuse(QStringLiteral("Request not sent: %1 is no command of the device.").arg(request[0]), true);
+        link_.refuse(texts_(
+                         Message(QStringLiteral("Request not sent: %1 is no command of the device.")).arg(request[0])),
+                     true);
         return false;
     }
     return exchange(request, reply, *n, true);
@@ -41,7 +46,9 @@ bool DeviceRequests::echange(const TrameRequete& request, TrameReponse& reply)
 Lecture<std::uint8_t> DeviceRequests::litEEprom(int index)
 {
     if (index < 0 || index > kLastReadableAddress) {
-        link_.refuse(QStringLiteral("EEPROM read not sent: address %1 is outside 0 to %2.").arg(index).arg(kLastReadableAddress),
+        link_.refuse(texts_(Message(QStringLiteral("EEPROM read not sent: address %1 is outside 0 to %2."))
+                                .arg(index)
+                                .arg(kLastReadableAddress)),
                      true);
         return {};
     }
@@ -57,10 +64,12 @@ Lecture<std::uint8_t> DeviceRequests::litEEprom(int index)
 bool DeviceRequests::ecritEEprom(int index, int valeur)
 {
     if (index < 0 || index > protocol::kLastWritableAddress || valeur < 0 || valeur > 255) {
-        link_.refuse(QStringLiteral("EEPROM write not sent: address %1 must lie in 0 to %2 and value %3 in 0 to 255.")
-                         .arg(index)
-                         .arg(protocol::kLastWritableAddress)
-                         .arg(valeur),
+        link_.refuse(texts_(
+                         Message(QStringLiteral(
+                                     "EEPROM write not sent: address %1 must lie in 0 to %2 and value %3 in 0 to 255."))
+                             .arg(index)
+                             .arg(protocol::kLastWritableAddress)
+                             .arg(valeur)),
                      true);
         return false;
     }
@@ -75,9 +84,10 @@ bool DeviceRequests::ecritEEprom(int index, int valeur)
 Lecture<std::int32_t> DeviceRequests::litEEpromMot(int index)
 {
     if (index < 0 || index >= kLastReadableAddress) {
-        link_.refuse(
-            QStringLiteral("EEPROM read not sent: word address %1 is outside 0 to %2.").arg(index).arg(kLastReadableAddress - 1),
-            true);
+        link_.refuse(texts_(Message(QStringLiteral("EEPROM read not sent: word address %1 is outside 0 to %2."))
+                                .arg(index)
+                                .arg(kLastReadableAddress - 1)),
+                     true);
         return {};
     }
     const auto low = litEEprom(index);
@@ -91,9 +101,9 @@ Lecture<std::int32_t> DeviceRequests::litEEpromMot(int index)
 bool DeviceRequests::ecritEEpromMot(int index, std::int32_t valeur)
 {
     if (index < 0 || index >= protocol::kLastWritableAddress) {
-        link_.refuse(QStringLiteral("EEPROM write not sent: word address %1 is outside 0 to %2.")
-                         .arg(index)
-                         .arg(protocol::kLastWritableAddress - 1),
+        link_.refuse(texts_(Message(QStringLiteral("EEPROM write not sent: word address %1 is outside 0 to %2."))
+                                .arg(index)
+                                .arg(protocol::kLastWritableAddress - 1)),
                      true);
         return false;
     }
@@ -142,9 +152,9 @@ EcritureDate DeviceRequests::ecritDateProgrammation()
     const QDateTime now = clock_.now();
     const DeviceTime seconds = dateEnSecondes(now);
     if (!seconds.ok()) {
-        link_.refuse(QStringLiteral("Programming date not written: the PC's date %1 cannot be held as device time "
-                                    "(13/12/1901 20:45:52 to 19/01/2038 03:14:07).")
-                         .arg(now.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))),
+        link_.refuse(texts_(Message(QStringLiteral("Programming date not written: the PC's date %1 cannot be held as "
+                                                   "device time (13/12/1901 20:45:52 to 19/01/2038 03:14:07)."))
+                                .arg(now.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")))),
                      true);
         return EcritureDate::HorsPlage;
     }

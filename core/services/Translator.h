@@ -4,6 +4,8 @@
 // a default in, the translated text out. The configuration store answers it
 // from config.xml; tests may use a pass-through.
 
+#include "core/services/Message.h"
+
 #include <QString>
 
 #include <functional>
@@ -35,6 +37,14 @@ public:
     [[nodiscard]] QString operator()(const QString& text) const
     {
         return translator_.traduction(currentLanguage_(), text, QString());
+    }
+
+    // A message with placeholders: each of its texts translated as above,
+    // then the values put in.
+    [[nodiscard]] QString operator()(const Message& message) const
+    {
+        const QString language = currentLanguage_();
+        return message.text([&](const QString& source) { return translator_.traduction(language, source, QString()); });
     }
 
     [[nodiscard]] Translator& translator() const { return translator_; }

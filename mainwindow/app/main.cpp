@@ -32,7 +32,9 @@ int main(int argc, char* argv[])
 
     auto located = core::config::locateProgramFolder(core::config::ProgramFolderSearch::forThisProgram());
     if (const auto* error = std::get_if<core::config::ConfigError>(&located)) {
-        prompter.message(error->message(), QString(), services::MessageButtons::Ok, services::MessageIcon::Critical);
+        // No language yet: config.xml is what could not be set up.
+        prompter.message(error->message().english(), QString(), services::MessageButtons::Ok,
+                         services::MessageIcon::Critical);
         return 1;
     }
     core::config::ConfigStore store(std::get<core::config::ProgramFolder>(located), prompter);

@@ -1,11 +1,15 @@
 #include "mainwindow/report/ProductionReport.h"
 
+#include "core/config/FileAccess.h"
 #include "core/config/TextEncoding.h"
 #include "core/dates/GestionDate.h"
 #include "core/version/NomProduit.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
 
 namespace vantrel::mainwindow {
 namespace {
@@ -97,24 +101,30 @@ bool ProductionReport::printReport(const ReportScreen& screen)
     const QString path = dialogs_.saveFileName(request);
     if (path.isEmpty())
         return false;
-    const QString erreur = ajoute(path, octetsRapport(lignesRapport(screen, clock_.now(), region_.locale())));
+    const services::Message erreur = ajoute(path, octetsRapport(lignesRapport(screen, clock_.now(), region_.locale())));
     if (!erreur.isEmpty()) {
-        prompter_.message(texts_(QStringLiteral("The report could not be written to %1: %2")).arg(path, erreur),
+        prompter_.message(texts_(services::Message(QStringLiteral("The report could not be written to %1: %2"))
+                                     .arg(path)
+                                     .arg(erreur)),
                           QString(), services::MessageButtons::Ok, services::MessageIcon::Critical);
         return false;
     }
     return true;
 }
 
-QString ProductionReport::ajoute(const QString& path, const QByteArray& bytes)
+services::Message ProductionReport::ajoute(const QString& path, const QByteArray& bytes)
 {
+    using core::config::FileAction;
+    using core::config::fileProblem;
+    // errno, read at once after the call that failed, says why in words of
+    // the program's own (Qt gives the system's text, in its language).
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size())
-        return file.errorString();
-    if (!file.flush())
-        return file.errorString();
+        return fileProblem(QFileInfo(path).isDir() ? EISDIR : errno, FileAction::Write);
+    errno = 0;
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return fileProblem(errno, FileAction::Write);
     file.close();
     return {};
 }

@@ -92,8 +92,8 @@ public:
     // with its name).
     bool printReport(const ReportScreen& screen);
 
-    // Appends bytes to path (creating it); an empty text, or why it failed.
-    [[nodiscard]] static QString ajoute(const QString& path, const QByteArray& bytes);
+    // Appends bytes to path (creating it); an empty message, or why it failed.
+    [[nodiscard]] static services::Message ajoute(const QString& path, const QByteArray& bytes);
 
 private:
     services::FileDialogs& dialogs_;

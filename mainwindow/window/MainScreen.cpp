@@ -82,6 +82,8 @@ MainScreen::MainScreen(const MainScreenServices& services, QWidget* parent)
     setWindowTitle(QString::fromLatin1(kTitle));
     w_ = buildMainScreenWidgets(*this, services.clock);
     link_.setTexts(texts());
+    // config.xml's own messages follow the language list too.
+    services_.store.setMessageLanguage([this] { return currentLanguage(); });
     wireLogic();
 
     state_.usbID = 1;
@@ -93,7 +95,11 @@ MainScreen::MainScreen(const MainScreenServices& services, QWidget* parent)
     w_->progressBar2->setVisible(false);
 }
 
-MainScreen::~MainScreen() { link_.fermeUSB(); }
+MainScreen::~MainScreen()
+{
+    link_.fermeUSB();
+    services_.store.setMessageLanguage({});
+}
 
 void MainScreen::wireLogic()
 {

@@ -1,5 +1,6 @@
 #include "programming/editor/EditeurProgrammation.h"
 
+#include "core/config/FileAccess.h"
 #include "core/config/TextValues.h"
 #include "core/config/XmlNodes.h"
 #include "core/controls/TypedNumbers.h"
@@ -9,12 +10,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <limits>
 #include <utility>
+#include <variant>
 
 namespace vantrel::programming {
 
@@ -475,21 +477,21 @@ void EditeurProgrammation::enregistrerProgClick()
     (void)s_.store.ecritConfiguration(kNomProgramme, nom);
 
     // A copy of config.xml as it stands, written beside the target and
-    // renamed over it: a failure leaves the target as it was.
-    QString problem;
-    QFile source(s_.store.configPath());
-    if (!source.open(QIODevice::ReadOnly)) {
-        problem = source.errorString();
+    // renamed over it: a failure leaves the target as it was. Why it failed
+    // is said in the program's own words (the system's reason, errno).
+    services::Message problem;
+    const auto bytes = core::config::readFileBytes(s_.store.configPath());
+    if (const auto* error = std::get_if<core::config::ConfigError>(&bytes)) {
+        problem = error->problem;
     } else {
-        const QByteArray bytes = source.readAll();
-        QSaveFile target(path);
-        if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit())
-            problem = target.errorString();
+        problem = core::config::AtomicFileWriter().replaceFile(path, std::get<QByteArray>(bytes));
     }
     if (!problem.isEmpty()) {
         if (ancien.isText())
             (void)s_.store.ecritConfiguration(kNomProgramme, ancien.toString());
-        message(s_.texts(QStringLiteral("The program could not be saved in %1: %2")).arg(path, problem),
+        message(s_.texts(services::Message(QStringLiteral("The program could not be saved in %1: %2"))
+                             .arg(path)
+                             .arg(problem)),
                 services::MessageIcon::Critical);
         return;
     }
@@ -582,8 +584,12 @@ void EditeurProgrammation::detruireProgClick()
         return;
     QFile file(path);
     file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser); // even read-only
+    errno = 0;
     if (!file.remove()) {
-        message(s_.texts(QStringLiteral("The file %1 could not be deleted: %2")).arg(path, file.errorString()),
+        const int error = errno; // the system's reason, said in the program's own words
+        message(s_.texts(services::Message(QStringLiteral("The file %1 could not be deleted: %2"))
+                             .arg(path)
+                             .arg(core::config::fileProblem(error, core::config::FileAction::Delete))),
                 services::MessageIcon::Critical);
         return;
     }

@@ -31,37 +31,42 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* os)
 
 namespace vantrel::core::config::testing {
 
-// A writer that counts the saves and can be told to fail.
+// A writer that counts the saves and can be told to fail: with a text
+// (shown as it is) or with a message.
 class CountingWriter : public FileWriter {
 public:
-    QString replaceFile(const QString& path, const QByteArray& data) override
+    services::Message replaceFile(const QString& path, const QByteArray& data) override
     {
         ++saves;
+        if (!failWithMessage.isEmpty()) {
+            return failWithMessage;
+        }
         if (!failWith.isEmpty()) {
-            return failWith;
+            return services::Message::value(failWith);
         }
         return AtomicFileWriter().replaceFile(path, data);
     }
 
     int saves = 0;
     QString failWith;
+    services::Message failWithMessage;
 };
 
 // Replaces the file in one step, as the program's writer does, but
 // without waiting for the disk: for tests that save hundreds of times.
 class RenamingWriter final : public FileWriter {
 public:
-    QString replaceFile(const QString& path, const QByteArray& data) override
+    services::Message replaceFile(const QString& path, const QByteArray& data) override
     {
         const QString part = path + QStringLiteral(".part%1").arg(reinterpret_cast<quintptr>(this));
         QFile file(part);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size()) {
-            return QStringLiteral("not written");
+            return services::Message(QStringLiteral("not written"));
         }
         file.close();
         return std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) == 0
-                   ? QString()
-                   : QStringLiteral("not renamed");
+            ? services::Message()
+            : services::Message(QStringLiteral("not renamed"));
     }
 };
 

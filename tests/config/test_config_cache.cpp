@@ -18,11 +18,11 @@ namespace {
 // that overwrites the file does.
 class InPlaceWriter final : public FileWriter {
 public:
-    QString replaceFile(const QString& path, const QByteArray& data) override
+    vantrel::services::Message replaceFile(const QString& path, const QByteArray& data) override
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size()) {
-            return QStringLiteral("not written");
+            return vantrel::services::Message(QStringLiteral("not written"));
         }
         return {};
     }

@@ -406,7 +406,7 @@ TEST_F(ConfigStoreTest, AMissingOrMalformedConfigIsReportedOnceWithItsLocation)
 
     writeConfig("<?xml version=\"1.0\"?>\n<Configuration>\n  <Splash>1</Splash>\n  <Conf>\n</Configuration>\n");
     const QByteArray broken = configBytes();
-    prompter.expect(QStringLiteral("line 5, column 3: Start-end tags mismatch"));
+    prompter.expect(QStringLiteral("line 5, column 3: an end tag that does not match the start tag of its element."));
     EXPECT_FALSE(store().check());
 
     // Every later access fails quietly with its default and writes nothing.

@@ -202,7 +202,9 @@ TEST_F(HostileFileTest, AChangeThatWouldWriteAFileThatDoesNotLoadAgainIsRefused)
     }));
     const QString text = prompter.shown().back().text;
     EXPECT_TRUE(text.contains(configPath())) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Error parsing document declaration"))) << text.toStdString();
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("a declaration or processing instruction (<?...?>) that is not well-formed")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("the change was not stored"))) << text.toStdString();
     EXPECT_EQ(configBytes(), before);
     EXPECT_EQ(writer->saves, 0);

@@ -32,7 +32,7 @@ protected:
     {
         auto result = locateProgramFolder(search);
         if (auto* error = std::get_if<ConfigError>(&result)) {
-            return QStringLiteral("error: ") + error->problem;
+            return QStringLiteral("error: ") + error->problem.english();
         }
         return std::get<ProgramFolder>(result).path();
     }

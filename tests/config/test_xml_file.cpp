@@ -27,7 +27,7 @@ XmlDocument parsed(const QByteArray& bytes)
 {
     auto result = parseXml(bytes, QStringLiteral("/tmp/test.xml"));
     if (auto* error = std::get_if<ConfigError>(&result)) {
-        ADD_FAILURE() << error->message().toStdString();
+        ADD_FAILURE() << error->message().english().toStdString();
         return std::get<XmlDocument>(parseXml("<Configuration/>", QStringLiteral("/tmp/test.xml")));
     }
     return std::move(std::get<XmlDocument>(result));
@@ -37,7 +37,7 @@ QString parseProblem(const QByteArray& bytes)
 {
     auto result = parseXml(bytes, QStringLiteral("/tmp/test.xml"));
     if (auto* error = std::get_if<ConfigError>(&result)) {
-        return error->problem;
+        return error->problem.english();
     }
     return QStringLiteral("(no error)");
 }
@@ -103,15 +103,16 @@ TEST(XmlFile, UnusableFilesNameTheProblemAndItsPlace)
         {"empty", "", "The file is empty."},
         {"only blanks", "  \n", "holds no XML element"},
         {"tags that do not match", "<?xml version=\"1.0\"?>\n<Configuration>\n  <Conf>\n</Configuration>\n",
-         "line 4, column 3: Start-end tags mismatch."},
+         "line 4, column 3: an end tag that does not match the start tag of its element."},
         {"an unclosed attribute", "<Configuration>\n  <Conf a=\"1/>\n</Configuration>", "line 2"},
         {"text after the root", "<Configuration/>\ntrailing", "line 2, column 1: there is text after"},
-        {"text before the root", "<?xml version=\"1.0\"?>\n, <Configuration/>", "line 2, column 1: there is text before"},
+        {"text before the root", "<?xml version=\"1.0\"?>\n, <Configuration/>",
+         "line 2, column 1: there is text before"},
         {"two root elements", "<Configuration/>\n<!-- x -->\n<Configuration/>",
          "line 3, column 1: a second element <Configuration>"},
         {"a NUL character", QByteArray("<Configuration>\0</Configuration>", 32), "line 1, column 16: a NUL character"},
         {"Latin-1 bytes without declaration", "<Configuration>\n  <E>\xE9t\xE9</E>\n</Configuration>",
-         "line 2, column 6: this byte is not UTF-8"},
+         "This is not a text file of the kind expected: at line 2, column 6 a byte is not UTF-8"},
         {"an encoding the program cannot read", "<?xml version=\"1.0\" encoding=\"EBCDIC\"?><C/>", "\"EBCDIC\""},
         {"UTF-16", QByteArray("\xFF\xFE<\0C\0/\0>\0", 10), "UTF-16"},
     };
@@ -121,14 +122,36 @@ TEST(XmlFile, UnusableFilesNameTheProblemAndItsPlace)
     }
 }
 
-TEST(XmlFile, AnErrorMessageNamesTheFile)
+TEST(XmlFile, AnErrorMessageNamesTheKindOfFileTheFileAndTheProblem)
 {
-    const ConfigError error{ConfigError::Step::Load, QStringLiteral("/home/op/vantrel/config.xml"),
-                            QStringLiteral("line 4, column 3: Start-end tags mismatch.")};
-    EXPECT_TRUE(error.message().contains(QStringLiteral("/home/op/vantrel/config.xml")));
-    EXPECT_TRUE(error.message().contains(QStringLiteral("line 4, column 3")));
-    const ConfigError save{ConfigError::Step::Save, QStringLiteral("/x/config.xml"), QStringLiteral("Disk full")};
-    EXPECT_TRUE(save.message().contains(QStringLiteral("previous contents")));
+    using Kind = ConfigError::FileKind;
+    using Step = ConfigError::Step;
+    const vantrel::services::Message problem
+        = vantrel::services::Message(QStringLiteral("%1: an end tag that does not match the start tag of its element."))
+              .arg(vantrel::services::Message(QStringLiteral("line %1, column %2")).arg(4).arg(3));
+    const struct {
+        Step step;
+        Kind kind;
+        const char* expected;
+    } cases[] = {
+        {Step::Load, Kind::Configuration,
+         "The configuration file cannot be read:\n/x/config.xml\n\nline 4, column 3: an end tag that does not match "
+         "the start tag of its element.\n\nThe configuration file was not changed."},
+        {Step::Load, Kind::Program,
+         "The program file cannot be read:\n/x/config.xml\n\nline 4, column 3: an end tag that does not match the "
+         "start tag of its element.\n\nThe program file was not changed."},
+        {Step::Save, Kind::Configuration,
+         "The configuration file cannot be saved:\n/x/config.xml\n\nline 4, column 3: an end tag that does not "
+         "match the start tag of its element.\n\nThe configuration file keeps its previous contents; the change "
+         "was not stored."},
+        {Step::Save, Kind::Program,
+         "The program file cannot be saved:\n/x/config.xml\n\nline 4, column 3: an end tag that does not match the "
+         "start tag of its element.\n\nThe program file keeps its previous contents; the change was not stored."},
+    };
+    for (const auto& c : cases) {
+        const ConfigError error{c.step, QStringLiteral("/x/config.xml"), problem, c.kind};
+        EXPECT_EQ(error.message().english(), QString::fromUtf8(c.expected));
+    }
 }
 
 namespace {
@@ -201,7 +224,8 @@ TEST(AtomicFileWriter, AShortWriteSaysWhyTheSaveFailed)
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("config.xml"));
     const QByteArray old = "<Configuration/>";
-    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    // The system's reason (EFBIG), in the program's own words.
+    const QString reason = QStringLiteral("The file would grow beyond the largest size that the system allows.");
     // Below and above the size that Qt would otherwise keep in its buffer.
     for (const qsizetype size : {qsizetype{6000}, qsizetype{100000}}) {
         writeBytes(path, old);
@@ -209,7 +233,7 @@ TEST(AtomicFileWriter, AShortWriteSaysWhyTheSaveFailed)
         {
             const FileSizeLimit limit(4096);
             ASSERT_TRUE(limit.set());
-            problem = AtomicFileWriter().replaceFile(path, QByteArray(size, 'x'));
+            problem = AtomicFileWriter().replaceFile(path, QByteArray(size, 'x')).english();
         }
         EXPECT_EQ(problem, reason) << size << " bytes";
         EXPECT_EQ(readBytes(path), old);
@@ -226,9 +250,10 @@ TEST(AtomicFileWriter, AReadOnlyFileIsNotReplaced)
     // As the owner of the file, who may read it but not write it.
     if (!vantrel::test::handToUnprivilegedUser(dir.path().toStdString()))
         return;
-    const std::string problem = vantrel::test::inUnprivilegedChild(
-        [&] { return AtomicFileWriter().replaceFile(path, "<Configuration><X/></Configuration>").toStdString(); });
-    EXPECT_FALSE(problem.empty()) << "replaced";
+    const std::string problem = vantrel::test::inUnprivilegedChild([&] {
+        return AtomicFileWriter().replaceFile(path, "<Configuration><X/></Configuration>").english().toStdString();
+    });
+    EXPECT_EQ(problem, "This user may not write the file, or may not create files in its folder.") << "replaced";
     EXPECT_EQ(readBytes(path), QByteArray("<Configuration/>"));
 }
 

@@ -47,12 +47,12 @@ public:
 // Saves without flushing to disk: the fuzzer writes thousands of files.
 class PlainWriter final : public core::config::FileWriter {
 public:
-    QString replaceFile(const QString& path, const QByteArray& data) override
+    services::Message replaceFile(const QString& path, const QByteArray& data) override
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size())
-            return QStringLiteral("not written");
-        return QString();
+            return services::Message(QStringLiteral("not written"));
+        return {};
     }
 };
 
