@@ -1,7 +1,8 @@
 // The config.xml that ships with the program: every section, the value
 // lists with the codes the windows and the device rely on, and a whole
 // interface in English and in French (looking up every caption and message
-// that the windows use learns nothing).
+// that the windows use learns nothing), whose translations keep the
+// placeholders of their source texts.
 
 #include "ConfigTestSupport.h"
 
@@ -85,6 +86,42 @@ const char* const kMessages[] = {
     "The default state stored in %1 is %2, and it must be 0 (Close) or 1 (Open): nothing was read.",
     "The program could not be printed on %1."};
 
+// Messages whose source text is English, so their French text differs;
+// the texts of config.xml's own messages that the tests of the store do
+// not produce for real (tests/config/test_messages.cpp produces the others).
+const char* const kEnglishSourcedMessages[] = {
+    // the program editor, the transfer, the write, the maintenance frame,
+    // the production report
+    "%1 has no CONDITIONS section to take the output program of %2: nothing was read.",
+    "%1 holds %2 conditions, and the device has room for only the first %3 of them: delete conditions before the "
+    "program is written to the device.",
+    "The program cannot be sent: it has %1 conditions, and the device has room for only the first %2 of them.",
+    "The program was not sent whole: the device keeps the part it received, and nothing else was written.",
+    "Not everything was written to the device: %1 failed. Read the settings again to see what the device holds.",
+    "the clock", "the daylight-saving settings", "the daylight-saving settings in config.xml",
+    "the manual-action delay", "the programming date", "Choose the state of the output (Close or Open) first.",
+    "The clock figure %1 gives a correction that the device cannot keep (beyond 32 bits): nothing was stored.",
+    "The report could not be written to %1: %2",
+    // requests that the link refuses to send
+    "Request not sent: byte %1 would be %2, outside 0 to 255.", "Request not sent: %1 is no command of the device.",
+    "EEPROM read not sent: address %1 is outside 0 to %2.",
+    "EEPROM write not sent: address %1 must lie in 0 to %2 and value %3 in 0 to 255.",
+    "EEPROM read not sent: word address %1 is outside 0 to %2.",
+    "EEPROM write not sent: word address %1 is outside 0 to %2.",
+    "Programming date not written: the PC's date %1 cannot be held as device time (13/12/1901 20:45:52 to "
+    "19/01/2038 03:14:07).",
+    // config.xml and program files
+    "The configuration file cannot be read:", "The configuration file was not changed.",
+    "The program file cannot be saved:", "The program file keeps its previous contents; the change was not stored.",
+    "%1: text that is not well-formed.", "%1: the XML parser cannot read the file here.",
+    "There is not enough memory to read the file.", "a program that has not said which", "process %1",
+    "process %1 on %2", "%1, process %2",
+    "The lock file %1 cannot be created: this user may not create files in the folder %2, so the file cannot be "
+    "changed there.",
+    "The lock file %1 cannot be created beside the file, so the file cannot be changed safely.",
+    "The file's status cannot be read.", "A temporary file cannot be created beside it.",
+    "The data could not be written.", "The new contents could not be put in place of the old."};
+
 class ShippedConfigTest : public StoreFixture {
 protected:
     void SetUp() override
@@ -142,6 +179,14 @@ TEST_F(ShippedConfigTest, EveryCaptionAndMessageIsTranslatedInBothLanguages)
         for (const char* message : kMessages) {
             EXPECT_FALSE(traduction.traduction(language, QString::fromUtf8(message), QString()).isEmpty()) << message;
         }
+        for (const char* message : kEnglishSourcedMessages) {
+            const QString text = traduction.traduction(language, QString::fromUtf8(message), QString());
+            if (language == QStringLiteral("Français")) {
+                EXPECT_NE(text, QString::fromUtf8(message)) << message << " has no French text";
+            } else {
+                EXPECT_EQ(text, QString::fromUtf8(message)) << message;
+            }
+        }
         // Labels that show "--" until the device is read keep it.
         for (const char* label : {"Version", "Batterie", "NumeroSerie", "DateProgrammation", "txtCurrentTime"}) {
             EXPECT_EQ(traduction.traduction(language, QString::fromUtf8(label), QStringLiteral("--")), QStringLiteral("--"));
@@ -176,6 +221,22 @@ TEST_F(ShippedConfigTest, BothLanguagesHoldTheSameTrimmedUniqueKeys)
     store().remplitListeLangues(languages, QStringLiteral("English"));
     EXPECT_EQ(languages.entries(), (std::vector<MemoryListControl::Entry>{{"English", 0}, {"Français", 0}}));
     EXPECT_EQ(languages.selectedIndex(), 0);
+}
+
+TEST_F(ShippedConfigTest, EveryTranslationKeepsThePlaceholdersOfItsSourceText)
+{
+    // A translation that loses or adds one is not used (the message shows
+    // its source text instead): the shipped file has none such.
+    const auto document = store().load();
+    const pugi::xml_node messages = document->root().child("MESSAGES");
+    for (pugi::xml_node lang = xml::firstElement(messages); lang; lang = xml::nextElement(lang)) {
+        for (pugi::xml_node entry = xml::firstElement(lang); entry; entry = xml::nextElement(entry)) {
+            const QString key = xml::text(xml::elementAt(entry, 0));
+            EXPECT_EQ(vantrel::services::Message::placeholders(xml::text(xml::elementAt(entry, 1))),
+                      vantrel::services::Message::placeholders(key))
+                << key.toStdString() << " in " << lang.attribute("NOM").value();
+        }
+    }
 }
 
 TEST_F(ShippedConfigTest, ListsCarryTheCodesTheWindowsAndTheDeviceUse)

@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <functional>
 #include <map>
 
 namespace vantrel::test {
@@ -271,6 +272,52 @@ TEST_F(RequestsTest, FailureMessageIsTranslatedInTheCurrentLanguage)
     EXPECT_FALSE(requests.litEEprom(24).ok);
     ASSERT_FALSE(translator.lookups().empty());
     EXPECT_EQ(translator.lookups().back().defaultText, QString());
+}
+
+TEST_F(RequestsTest, RefusalsAreShownInTheCurrentLanguageWithTheirValues)
+{
+    // Translations that put the values in another order: they are filled
+    // after the lookup.
+    link.setTexts(services::Texts(translator, [this] { return language; }));
+    language = QStringLiteral("Deutsch");
+    struct Case {
+        const char* source;
+        const char* translation;
+        std::function<void()> request;
+        const char* shown;
+    };
+    core::TrameReponse reply;
+    const Case cases[] = {
+        {"EEPROM write not sent: address %1 must lie in 0 to %2 and value %3 in 0 to 255.",
+         "Nicht gesendet: Wert %3 an Adresse %1 (Adressen 0 bis %2)", [&] { (void)requests.ecritEEprom(300, 7); },
+         "Nicht gesendet: Wert 7 an Adresse 300 (Adressen 0 bis 255)"},
+        {"EEPROM read not sent: address %1 is outside 0 to %2.", "Lesen: %2 ist die letzte Adresse, nicht %1",
+         [&] { (void)requests.litEEprom(-2); }, "Lesen: 65535 ist die letzte Adresse, nicht -2"},
+        {"EEPROM read not sent: word address %1 is outside 0 to %2.", "Wort %1 / %2",
+         [&] { (void)requests.litEEpromMot(65535); }, "Wort 65535 / 65534"},
+        {"EEPROM write not sent: word address %1 is outside 0 to %2.", "Wort schreiben %1 / %2",
+         [&] { (void)requests.ecritEEpromMot(255, 0); }, "Wort schreiben 255 / 254"},
+        {"Request not sent: byte %1 would be %2, outside 0 to 255.", "Byte %1 = %2",
+         [&] { (void)requests.litValeur(300); }, "Byte 1 = 300"},
+        {"Request not sent: %1 is no command of the device.", "Kein Befehl: %1",
+         [&] { (void)requests.echange(trame({0x55}), reply); }, "Kein Befehl: 85"},
+        {"Programming date not written: the PC's date %1 cannot be held as device time (13/12/1901 20:45:52 to "
+         "19/01/2038 03:14:07).",
+         "Datum %1 nicht geschrieben",
+         [&] {
+             clock.setNow(QDateTime(QDate(2038, 1, 19), QTime(3, 14, 8)));
+             (void)requests.ecritDateProgrammation();
+         },
+         "Datum 19/01/2038 03:14:08 nicht geschrieben"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        translator.add(language, QString::fromUtf8(c.source), QString::fromUtf8(c.translation));
+        prompter.expect(QString::fromUtf8(c.shown));
+        c.request();
+        EXPECT_EQ(prompter.shown().back().text, QString::fromUtf8(c.shown));
+    }
+    EXPECT_THAT(usb.events(), IsEmpty());
 }
 
 TEST_F(RequestsTest, ExchangeOfOtherPartsTakesTheReplyLengthOfItsCommand)

@@ -203,6 +203,32 @@ TEST_F(MainScreenControls, CaptionsFollowTheLanguageListAndEveryOneIsInConfigXml
     EXPECT_EQ(prompter.count(), 0U);
 }
 
+TEST_F(MainScreenControls, MessagesAboutFilesFollowTheLanguageList)
+{
+    startWithDevice();
+    const QString program = folder.filePath(QStringLiteral("cut.prg"));
+    QFile file(program);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Configuration>\n  <CONDITIONS>\n    <Condition");
+    file.close();
+    const QByteArray before = configBytes();
+
+    chooseLanguage(QStringLiteral("Français"));
+    prompter.expect(QStringLiteral("Le fichier programme ne peut pas être lu :"));
+    EXPECT_FALSE(store->load(program));
+    EXPECT_TRUE(prompter.shown().back().text.contains(QStringLiteral("C'est la dernière ligne du fichier")));
+
+    chooseLanguage(QStringLiteral("English"));
+    prompter.expect(QStringLiteral("The program file cannot be read:"));
+    EXPECT_FALSE(store->load(program));
+
+    // Without the window the store has no language: English.
+    window.reset();
+    prompter.expect(QStringLiteral("The program file cannot be read:"));
+    EXPECT_FALSE(store->load(program));
+    EXPECT_TRUE(configBytes() == before) << "the messages learnt nothing; Langue is English again";
+}
+
 TEST_F(MainScreenControls, FitsA1024By768ScreenInEveryLanguage)
 {
     startWithDevice(true);
