@@ -112,7 +112,12 @@ LancementChargeur FirmwareLaunch::lanceChargeur(bool ask, std::int32_t device)
     const LigneCommandeChargeur ligne = ligneCommande(langue, device, path, chiffres);
     const platform::ProcessStart start = launcher_.startDetached(ligne.programme, ligne.arguments);
     if (!start.started) {
-        prompter_.message(texts_(QStringLiteral("The firmware loader could not be started.")) + kCrLf + start.error,
+        using Failure = platform::ProcessStart::Failure;
+        const char* why = start.failure == Failure::Missing ? "%1 does not exist."
+            : start.failure == Failure::NotExecutable       ? "%1 is not an executable program."
+                                                            : "%1 could not be started by the system.";
+        prompter_.message(texts_(QStringLiteral("The firmware loader could not be started.")) + kCrLf
+                              + texts_(services::Message(QString::fromUtf8(why)).arg(ligne.programme)),
                           QString(), services::MessageButtons::Ok, services::MessageIcon::Critical);
         return LancementChargeur::EchecDemarrage;
     }

@@ -9,16 +9,18 @@ ProcessStart QtProcessLauncher::startDetached(const QString& program, const QStr
 {
     const QFileInfo info(program);
     if (!info.exists())
-        return {false, QStringLiteral("%1 does not exist.").arg(program)};
+        return {false, QStringLiteral("%1 does not exist.").arg(program), ProcessStart::Failure::Missing};
     if (!info.isFile() || !info.isExecutable())
-        return {false, QStringLiteral("%1 is not an executable program.").arg(program)};
+        return {false, QStringLiteral("%1 is not an executable program.").arg(program),
+                ProcessStart::Failure::NotExecutable};
 
     QProcess process;
     process.setProgram(info.absoluteFilePath());
     process.setArguments(arguments);
     qint64 pid = 0;
     if (!process.startDetached(&pid))
-        return {false, QStringLiteral("%1 could not be started: %2").arg(program, process.errorString())};
+        return {false, QStringLiteral("%1 could not be started: %2").arg(program, process.errorString()),
+                ProcessStart::Failure::NotStarted};
     return {true, {}};
 }
 

@@ -13,8 +13,13 @@
 namespace vantrel::platform {
 
 struct ProcessStart {
+    // Why a program did not start, for a caller that says it in its own
+    // words (and language).
+    enum class Failure { None, Missing, NotExecutable, NotStarted };
+
     bool started = false;
-    QString error; // why it did not start, for the user; empty when started
+    QString error; // why it did not start, in English; empty when started
+    Failure failure = Failure::None;
 };
 
 class ProcessLauncher {

@@ -21,12 +21,13 @@ public:
     {
         starts.push_back({program, arguments});
         if (!failure.isEmpty())
-            return {false, failure};
+            return {false, failure, failureKind};
         return {true, {}};
     }
 
     // Every start fails with this reason while it is not empty.
     QString failure;
+    ProcessStart::Failure failureKind = ProcessStart::Failure::Missing;
     std::vector<Start> starts;
 };
 

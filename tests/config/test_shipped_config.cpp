@@ -101,7 +101,8 @@ const char* const kEnglishSourcedMessages[] = {
     "the clock", "the daylight-saving settings", "the daylight-saving settings in config.xml",
     "the manual-action delay", "the programming date", "Choose the state of the output (Close or Open) first.",
     "The clock figure %1 gives a correction that the device cannot keep (beyond 32 bits): nothing was stored.",
-    "The report could not be written to %1: %2",
+    "The report could not be written to %1: %2", "%1 does not exist.", "%1 is not an executable program.",
+    "%1 could not be started by the system.",
     // requests that the link refuses to send
     "Request not sent: byte %1 would be %2, outside 0 to 255.", "Request not sent: %1 is no command of the device.",
     "EEPROM read not sent: address %1 is outside 0 to %2.",

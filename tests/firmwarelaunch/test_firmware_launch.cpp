@@ -163,5 +163,34 @@ TEST_F(FirmwareLaunchTest, ALoaderThatCannotBeStartedIsReported)
     EXPECT_EQ(prompter.shown().at(0).icon, services::MessageIcon::Critical);
 }
 
+TEST_F(FirmwareLaunchTest, WhyTheLoaderDidNotStartIsSaidInTheCurrentLanguage)
+{
+    using Failure = platform::ProcessStart::Failure;
+    language = QStringLiteral("Français");
+    translator.add(language, QStringLiteral("The firmware loader could not be started."),
+                   QStringLiteral("Le chargeur de firmware n'a pas pu être lancé."));
+    translator.add(language, QStringLiteral("%1 does not exist."), QStringLiteral("%1 n'existe pas."));
+    translator.add(language, QStringLiteral("%1 is not an executable program."),
+                   QStringLiteral("%1 n'est pas un programme exécutable."));
+    translator.add(language, QStringLiteral("%1 could not be started by the system."),
+                   QStringLiteral("Le système n'a pas pu lancer %1."));
+    const struct {
+        Failure failure;
+        const char* reason;
+    } cases[] = {
+        {Failure::Missing, "/opt/vantrel/bin/flashwright n'existe pas."},
+        {Failure::NotExecutable, "/opt/vantrel/bin/flashwright n'est pas un programme exécutable."},
+        {Failure::NotStarted, "Le système n'a pas pu lancer /opt/vantrel/bin/flashwright."},
+    };
+    for (const auto& c : cases) {
+        processes.failure = QStringLiteral("in English");
+        processes.failureKind = c.failure;
+        prompter.expect(QStringLiteral("Le chargeur de firmware n'a pas pu être lancé.\r\n")
+                        + QString::fromUtf8(c.reason));
+        EXPECT_EQ(launch(QStringLiteral("/fw/VANTREL_V2.71.hex")), LancementChargeur::EchecDemarrage);
+        EXPECT_FALSE(prompter.shown().back().text.contains(QStringLiteral("in English")));
+    }
+}
+
 } // namespace
 } // namespace vantrel::test
