@@ -142,12 +142,6 @@ public:
     // when it gives an empty text, they are shown in English.
     void setMessageLanguage(std::function<QString()> language) { messageLanguage_ = std::move(language); }
 
-    // The text of message in the message language, from config.xml as it is
-    // now, read without the lock and without a message of its own; the
-    // source texts when config.xml cannot be read or lacks them. Writes
-    // nothing.
-    [[nodiscard]] QString messageText(const services::Message& message) const;
-
     // Whether a translation may learn a text into config.xml now: not while
     // the store shows a message, nor after a save of config.xml failed
     // until one succeeds (the save would fail again, or wait for a lock
@@ -200,6 +194,11 @@ public:
 private:
     [[nodiscard]] QString pathOf(const QString& file) const;
     void report(ConfigError error);
+    // The text of message in the message language, from config.xml as it is
+    // now, read without the lock and without a message of its own; the
+    // source texts when config.xml cannot be read or lacks them. Writes
+    // nothing.
+    [[nodiscard]] QString messageText(const services::Message& message) const;
     [[nodiscard]] std::variant<XmlDocument, ConfigError> parseConfiguration(QByteArray bytes,
                                                                             const QString& path) const;
     [[nodiscard]] std::optional<ConfigError> write(XmlDocument& document);
