@@ -13,7 +13,7 @@ namespace vantrel::mainwindow::demo {
 namespace {
 
 // Opens no dialog: a demonstration starts no firmware update.
-class NoOpenDialog final : public OpenFileDialog {
+class NoOpenDialog final : public services::OpenFileDialog {
 public:
     QString getOpenFileName(const QString&, const QString&) override { return {}; }
 };

@@ -89,7 +89,7 @@ private:
     core::config::ConfigStore store_;
     core::config::Traduction traduction_;
     platform::RecordingProcessLauncher processes_;
-    std::unique_ptr<OpenFileDialog> openDialog_;
+    std::unique_ptr<services::OpenFileDialog> openDialog_;
     // Open and save dialogs that are cancelled: a demonstration writes no
     // file of the user's (only a report into its own folder, when told).
     class NoFileDialogs final : public services::FileDialogs {

@@ -14,7 +14,7 @@ const QString kSeparateur = QStringLiteral(" : ");
 } // namespace
 
 FirmwareLaunch::FirmwareLaunch(core::ConnectionState& state, core::DeviceControls& controls,
-                               services::Prompter& prompter, services::Texts texts, OpenFileDialog& dialog,
+                               services::Prompter& prompter, services::Texts texts, services::OpenFileDialog& dialog,
                                platform::ProcessLauncher& launcher, QString programFolder)
     : state_(state), controls_(controls), prompter_(prompter), texts_(std::move(texts)), dialog_(dialog),
       launcher_(launcher), programFolder_(std::move(programFolder))

@@ -14,9 +14,9 @@
 
 #include "core/devicechoice/DeviceControls.h"
 #include "core/link/ConnectionState.h"
+#include "core/services/OpenFileDialog.h"
 #include "core/services/Prompter.h"
 #include "core/services/Translator.h"
-#include "mainwindow/firmware/OpenFileDialog.h"
 #include "platform/process/ProcessLauncher.h"
 
 #include <QString>
@@ -53,7 +53,7 @@ public:
     // programFolder: the folder of the running program, which holds the
     // loader. controls: the main window's Lire and its live polling.
     FirmwareLaunch(core::ConnectionState& state, core::DeviceControls& controls, services::Prompter& prompter,
-                   services::Texts texts, OpenFileDialog& dialog, platform::ProcessLauncher& launcher,
+                   services::Texts texts, services::OpenFileDialog& dialog, platform::ProcessLauncher& launcher,
                    QString programFolder);
 
     // The update of device: asks for a confirmation first when ask is set,
@@ -90,7 +90,7 @@ private:
     core::DeviceControls& controls_;
     services::Prompter& prompter_;
     services::Texts texts_;
-    OpenFileDialog& dialog_;
+    services::OpenFileDialog& dialog_;
     platform::ProcessLauncher& launcher_;
     QString programFolder_;
 };

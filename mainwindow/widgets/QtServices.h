@@ -5,8 +5,8 @@
 
 #include "core/devicechoice/DeviceControls.h"
 #include "core/services/FileDialogs.h"
+#include "core/services/OpenFileDialog.h"
 #include "core/services/Prompter.h"
-#include "mainwindow/firmware/OpenFileDialog.h"
 
 #include <QObject>
 #include <QString>
@@ -59,7 +59,7 @@ private:
 };
 
 // QFileDialog for an existing file.
-class QtOpenFileDialog final : public OpenFileDialog {
+class QtOpenFileDialog final : public services::OpenFileDialog {
 public:
     [[nodiscard]] QString getOpenFileName(const QString& title, const QString& filter) override;
 

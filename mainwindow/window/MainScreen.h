@@ -17,11 +17,11 @@
 #include "core/requests/DeviceRequests.h"
 #include "core/services/Clock.h"
 #include "core/services/FileDialogs.h"
+#include "core/services/OpenFileDialog.h"
 #include "core/services/Prompter.h"
 #include "core/services/RegionalSettings.h"
 #include "core/services/Translator.h"
 #include "mainwindow/firmware/FirmwareLaunch.h"
-#include "mainwindow/firmware/OpenFileDialog.h"
 #include "mainwindow/about/AboutBox.h"
 #include "mainwindow/widgets/QtTranslations.h"
 #include "platform/process/ProcessLauncher.h"
@@ -66,7 +66,7 @@ struct MainScreenServices {
     core::config::ConfigStore& store;
     services::Translator& translator;
     platform::ProcessLauncher& processes;
-    OpenFileDialog& openDialog;
+    services::OpenFileDialog& openDialog;
     services::FileDialogs& fileDialogs; // the report's save dialog
     core::WaitCursor& cursor;
     platform::Registry& registry; // where the system information tool is found

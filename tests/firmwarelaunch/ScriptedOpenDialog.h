@@ -4,7 +4,7 @@
 // dialog cancelled, once the script is used up) and records what it was
 // asked.
 
-#include "mainwindow/firmware/OpenFileDialog.h"
+#include "core/services/OpenFileDialog.h"
 
 #include <deque>
 #include <utility>
@@ -12,7 +12,7 @@
 
 namespace vantrel::test {
 
-class ScriptedOpenDialog final : public mainwindow::OpenFileDialog {
+class ScriptedOpenDialog final : public services::OpenFileDialog {
 public:
     QString getOpenFileName(const QString& title, const QString& filter) override
     {

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace vantrel::mainwindow {
+namespace vantrel::services {
 
 class OpenFileDialog {
 public:
@@ -17,4 +17,4 @@ public:
     [[nodiscard]] virtual QString getOpenFileName(const QString& title, const QString& filter) = 0;
 };
 
-} // namespace vantrel::mainwindow
+} // namespace vantrel::services
