@@ -7,10 +7,10 @@
 // exchange went unanswered). Goal: under 50 ms for the whole.
 
 #include "bench/common/BenchSupport.h"
-#include "mainwindow/widgets/Controls.h"
 #include "programming/demo/EditorSession.h"
 #include "programming/window/Programmation.h"
 #include "programming/window/QtImprimante.h"
+#include "ui/widgets/Controls.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -48,7 +48,7 @@ int main(int argc, char* argv[])
         [&] {
             window::Programmation editor(services);
             editor.load();
-            auto* list = mainwindow::findControl<QListWidget>(editor, QStringLiteral("ListeConditions"));
+            auto* list = ui::findControl<QListWidget>(editor, QStringLiteral("ListeConditions"));
             for (int row = 0; row < list->count(); ++row)
                 list->setCurrentRow(row);
             shownAll = shownAll && list->count() == 30 && editor.editeur().indexCourant() == 29;

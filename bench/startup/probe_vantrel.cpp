@@ -7,8 +7,8 @@
 
 #include "core/config/ConfigStore.h"
 #include "mainwindow/demo/DemoSession.h"
-#include "mainwindow/widgets/QtServices.h"
 #include "mainwindow/window/ConnectDialog.h"
+#include "ui/services/QtServices.h"
 
 #include <QApplication>
 #include <QFile>
@@ -64,7 +64,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "cannot copy %s to a temporary folder\n", VANTREL_SHIPPED_CONFIG_XML);
         return 1;
     }
-    mainwindow::QtPrompter prompter(QStringLiteral("Vantrel"));
+    ui::QtPrompter prompter(QStringLiteral("Vantrel"));
     if (!core::config::ConfigStore(core::config::ProgramFolder(folder.path()), prompter).check())
         return 1;
 

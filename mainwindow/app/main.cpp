@@ -4,11 +4,11 @@
 #include "core/config/ProgramFolder.h"
 #include "core/config/Traduction.h"
 #include "core/services/SystemClock.h"
-#include "mainwindow/widgets/QtServices.h"
 #include "mainwindow/window/MainScreen.h"
 #include "platform/process/ProcessLauncher.h"
 #include "platform/registry/Registry.h"
 #include "platform/usb/UsbDeviceLibraryFactory.h"
+#include "ui/services/QtServices.h"
 
 #include <QApplication>
 
@@ -28,7 +28,7 @@ int main(int argc, char* argv[])
     QApplication::setStyle(QStringLiteral("Fusion"));
 
     using namespace vantrel;
-    mainwindow::QtPrompter prompter(kProgramTitle);
+    ui::QtPrompter prompter(kProgramTitle);
 
     auto located = core::config::locateProgramFolder(core::config::ProgramFolderSearch::forThisProgram());
     if (const auto* error = std::get_if<core::config::ConfigError>(&located)) {
@@ -51,9 +51,9 @@ int main(int argc, char* argv[])
     services::SystemClock clock;
     core::config::Traduction traduction(store);
     platform::QtProcessLauncher processes;
-    mainwindow::QtOpenFileDialog openDialog;
-    mainwindow::QtFileDialogs fileDialogs;
-    mainwindow::QtWaitCursor cursor;
+    ui::QtOpenFileDialog openDialog;
+    ui::QtFileDialogs fileDialogs;
+    ui::QtWaitCursor cursor;
     platform::FileRegistry registry = platform::FileRegistry::fromEnvironment();
     mainwindow::MainScreen window({*usb.library, clock, prompter, store, traduction, processes, openDialog, fileDialogs,
                                    cursor, registry, QCoreApplication::applicationDirPath()});

@@ -59,7 +59,7 @@ ConfigCopy::ConfigCopy(bool maintenance)
     }
     QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner);
     if (maintenance) {
-        QtPrompter prompter(QStringLiteral("Vantrel"));
+        ui::QtPrompter prompter(QStringLiteral("Vantrel"));
         core::config::ConfigStore store(core::config::ProgramFolder(dir_.path()), prompter);
         if (!store.ecritConfiguration(QStringLiteral("Maintenance"), QStringLiteral("true")))
             error_ = QStringLiteral("cannot show the maintenance frame in %1").arg(config);

@@ -7,12 +7,12 @@
 #include "core/config/ConfigStore.h"
 #include "core/config/Traduction.h"
 #include "core/services/Clock.h"
-#include "mainwindow/widgets/QtServices.h"
 #include "mainwindow/window/MainScreen.h"
 #include "platform/process/RecordingProcessLauncher.h"
 #include "platform/registry/MemoryRegistry.h"
 #include "simulator/device/InProcessUsb.h"
 #include "simulator/device/Simulator.h"
+#include "ui/services/QtServices.h"
 
 #include <QTemporaryDir>
 
@@ -85,7 +85,7 @@ public:
 private:
     sim::VirtualTimeSource deviceTime_{localWallNowMs()}; // the devices' clocks start at the PC's
     QuickClock clock_{deviceTime_};
-    QtPrompter prompter_{QStringLiteral("Vantrel")};
+    ui::QtPrompter prompter_{QStringLiteral("Vantrel")};
     core::config::ConfigStore store_;
     core::config::Traduction traduction_;
     platform::RecordingProcessLauncher processes_;
@@ -98,7 +98,7 @@ private:
         QString saveFileName(const services::FileDialogRequest&) override { return saveName; }
         QString saveName;
     } fileDialogs_;
-    QtWaitCursor cursor_;
+    ui::QtWaitCursor cursor_;
     platform::MemoryRegistry registry_; // no system information tool
     std::unique_ptr<sim::Simulator> simulator_;
     std::unique_ptr<sim::InProcessUsb> usb_;

@@ -1,6 +1,6 @@
 #include "mainwindow/report/ProductionWindow.h"
 
-#include "mainwindow/widgets/Controls.h"
+#include "ui/widgets/Controls.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -43,7 +43,7 @@ ProductionWindow::ProductionWindow(QWidget* owner, ProductionReport& report, std
 
 void ProductionWindow::traduitTextes(services::Translator& translator, const QString& langue)
 {
-    translateCaptions(*this, translator, langue);
+    ui::translateCaptions(*this, translator, langue);
 }
 
 void ProductionWindow::printReportClick()

@@ -1,6 +1,6 @@
 #include "mainwindow/window/ConnectDialog.h"
 
-#include "mainwindow/widgets/Controls.h"
+#include "ui/widgets/Controls.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -22,7 +22,7 @@ ConnectDialog::ConnectDialog(QWidget* parent, Links links)
     listeSennet_->setMinimumSize(560, 200);
     viewAll_->setObjectName(QStringLiteral("ViewAll"));
     exitEtalonnage_->setObjectName(QStringLiteral("ExitEtalonnage"));
-    setControlIndex(*exitEtalonnage_, 0);
+    ui::setControlIndex(*exitEtalonnage_, 0);
     exitEtalonnage_->setAutoDefault(false);
 
     auto* buttons = new QHBoxLayout;
@@ -33,7 +33,7 @@ ConnectDialog::ConnectDialog(QWidget* parent, Links links)
     layout->addWidget(listeSennet_);
     layout->addLayout(buttons);
 
-    listControl_ = std::make_unique<ListWidgetListControl>(*listeSennet_);
+    listControl_ = std::make_unique<ui::ListWidgetListControl>(*listeSennet_);
     choice_ = std::make_unique<core::DeviceChoice>(links.link, links.requests, links.clock, links.prompter, links.texts,
                                                    *listControl_, links.controls, links.firmware, links.cursor,
                                                    [this] { QDialog::done(QDialog::Accepted); });

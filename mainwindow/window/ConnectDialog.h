@@ -5,7 +5,7 @@
 // logic; its captions are not translated.
 
 #include "core/devicechoice/DeviceChoice.h"
-#include "mainwindow/widgets/ListControls.h"
+#include "ui/widgets/ListControls.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -54,7 +54,7 @@ private:
     QListWidget* listeSennet_;
     QCheckBox* viewAll_;
     QPushButton* exitEtalonnage_;
-    std::unique_ptr<ListWidgetListControl> listControl_;
+    std::unique_ptr<ui::ListWidgetListControl> listControl_;
     std::unique_ptr<core::DeviceChoice> choice_;
 };
 

@@ -9,7 +9,7 @@
 #include "mainwindow/read/LivePolling.h"
 #include "mainwindow/read/ManualDelay.h"
 #include "mainwindow/read/SettingsRead.h"
-#include "mainwindow/widgets/Controls.h"
+#include "ui/widgets/Controls.h"
 #include "mainwindow/window/ConnectDialog.h"
 #include "mainwindow/window/MainScreenWidgets.h"
 #include "programming/editor/EtatDefaut.h"
@@ -76,7 +76,7 @@ MainScreen::MainScreen(const MainScreenServices& services, QWidget* parent)
       requests_(link_, texts(), services.clock), deviceClock_(requests_, services.clock, services.region),
       firmware_(state_, *this, services.prompter, texts(), services.openDialog, services.processes,
                 services.programFolder),
-      qtTranslations_(QtTranslations::defaultFolder(), services.region)
+      qtTranslations_(ui::QtTranslations::defaultFolder(), services.region)
 {
     setObjectName(QStringLiteral("MainScreen"));
     setWindowTitle(QString::fromLatin1(kTitle));
@@ -254,10 +254,10 @@ void MainScreen::changeTextes(const QString& language, bool init)
 {
     if (init)
         services_.store.remplitListeLangues(*w_->listeLanguesList, language);
-    translateCaptions(*this, services_.translator, language);
+    ui::translateCaptions(*this, services_.translator, language);
     const services::Texts t = texts();
     for (std::size_t i = 0; i < kCompteurs.size(); ++i)
-        setTranslatedCaption(*w_->labelctn[i], t(QString::fromLatin1(kCompteurs[i])));
+        ui::setTranslatedCaption(*w_->labelctn[i], t(QString::fromLatin1(kCompteurs[i])));
     remplitListeSorties();
 }
 
@@ -278,8 +278,8 @@ void MainScreen::remplitListeSorties()
     const services::Texts t = texts();
     services_.store.remplitListe(t.language(), QStringLiteral("ListeSorties"), *w_->listeSortiesList);
     if (w_->listeSortiesList->count() > 0)
-        setTranslatedCaption(*w_->nomSortie, w_->listeSortiesList->itemText(0));
-    setTranslatedCaption(*w_->activer, t(QStringLiteral("Activer")));
+        ui::setTranslatedCaption(*w_->nomSortie, w_->listeSortiesList->itemText(0));
+    ui::setTranslatedCaption(*w_->activer, t(QStringLiteral("Activer")));
     w_->valeurSortieLogiqueList->setItemText(0, t(QStringLiteral("Close")));
     w_->valeurSortieLogiqueList->setItemText(1, t(QStringLiteral("Open")));
 }
@@ -405,8 +405,8 @@ void MainScreen::mnurapportClick()
 ReportScreen MainScreen::reportScreen()
 {
     const auto captionOf = [this](const char* name, int index = -1) {
-        const QObject* control = findControl<QObject>(*this, QString::fromLatin1(name), index);
-        return control != nullptr ? caption(*control) : QString();
+        const QObject* control = ui::findControl<QObject>(*this, QString::fromLatin1(name), index);
+        return control != nullptr ? ui::caption(*control) : QString();
     };
     const MainScreenWidgets& w = *w_;
     const services::Texts t = texts();

@@ -23,7 +23,7 @@
 #include "core/services/Translator.h"
 #include "mainwindow/firmware/FirmwareLaunch.h"
 #include "mainwindow/about/AboutBox.h"
-#include "mainwindow/widgets/QtTranslations.h"
+#include "ui/services/QtTranslations.h"
 #include "platform/process/ProcessLauncher.h"
 #include "platform/registry/Registry.h"
 #include "platform/usb/UsbDeviceLibrary.h"
@@ -199,7 +199,7 @@ private:
     about::AboutRunner aboutRunner_;
     ReportRunner reportRunner_;
     ProgrammationRunner programmationRunner_;
-    QtTranslations qtTranslations_;
+    ui::QtTranslations qtTranslations_;
     bool dialogOpen_ = false;
     bool startedUp_ = false;
     bool splashAffiche_ = false;

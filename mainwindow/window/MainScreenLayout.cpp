@@ -7,7 +7,7 @@
 
 #include "core/services/Clock.h"
 #include "core/version/Version.h"
-#include "mainwindow/widgets/Controls.h"
+#include "ui/widgets/Controls.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -35,7 +35,7 @@ W* named(W* widget, const char* name, int index = -1)
 {
     widget->setObjectName(QString::fromLatin1(name));
     if (index >= 0)
-        setControlIndex(*widget, index);
+        ui::setControlIndex(*widget, index);
     return widget;
 }
 
@@ -311,54 +311,54 @@ void buildControls(QMainWindow& window, MainScreenWidgets& w, services::Clock& c
 
 void buildAdapters(MainScreenWidgets& w)
 {
-    w.listeLanguesList = std::make_unique<ComboBoxListControl>(*w.listeLangues);
-    w.listeSortiesList = std::make_unique<ComboBoxListControl>(*w.listeSorties);
-    w.valeurSortieLogiqueList = std::make_unique<ComboBoxListControl>(*w.valeurSortieLogique);
+    w.listeLanguesList = std::make_unique<ui::ComboBoxListControl>(*w.listeLangues);
+    w.listeSortiesList = std::make_unique<ui::ComboBoxListControl>(*w.listeSorties);
+    w.valeurSortieLogiqueList = std::make_unique<ui::ComboBoxListControl>(*w.valeurSortieLogique);
     for (std::size_t i = 0; i < 2; ++i) {
-        w.moisList[i] = std::make_unique<ComboBoxListControl>(*w.mois[i]);
-        w.semaineList[i] = std::make_unique<ComboBoxListControl>(*w.semaine[i]);
-        w.jourList[i] = std::make_unique<ComboBoxListControl>(*w.jour[i]);
-        w.heureList[i] = std::make_unique<ComboBoxListControl>(*w.heure[i]);
+        w.moisList[i] = std::make_unique<ui::ComboBoxListControl>(*w.mois[i]);
+        w.semaineList[i] = std::make_unique<ui::ComboBoxListControl>(*w.semaine[i]);
+        w.jourList[i] = std::make_unique<ui::ComboBoxListControl>(*w.jour[i]);
+        w.heureList[i] = std::make_unique<ui::ComboBoxListControl>(*w.heure[i]);
     }
-    w.valeurNumeroSerieText = std::make_unique<LineEditControl>(*w.valeurNumeroSerie);
-    w.ilsText = std::make_unique<LineEditControl>(*w.ils);
-    w.valeurManualActionText =
-        std::make_unique<LineEditControl>(*w.valeurManualAction, std::function<void()>(), TextEvent::EditingFinished);
-    w.minBatText = std::make_unique<LineEditControl>(*w.minBat);
-    w.daylightAdjustmentText = std::make_unique<LineEditControl>(*w.daylightAdjustment);
+    w.valeurNumeroSerieText = std::make_unique<ui::LineEditControl>(*w.valeurNumeroSerie);
+    w.ilsText = std::make_unique<ui::LineEditControl>(*w.ils);
+    w.valeurManualActionText = std::make_unique<ui::LineEditControl>(*w.valeurManualAction, std::function<void()>(),
+                                                                     ui::TextEvent::EditingFinished);
+    w.minBatText = std::make_unique<ui::LineEditControl>(*w.minBat);
+    w.daylightAdjustmentText = std::make_unique<ui::LineEditControl>(*w.daylightAdjustment);
     for (std::size_t i = 0; i < w.ctnText.size(); ++i)
-        w.ctnTextText[i] = std::make_unique<LineEditControl>(*w.ctnText[i]);
+        w.ctnTextText[i] = std::make_unique<ui::LineEditControl>(*w.ctnText[i]);
     for (std::size_t i = 0; i < w.valeurHorloge.size(); ++i)
-        w.valeurHorlogeText[i] = std::make_unique<LineEditControl>(*w.valeurHorloge[i]);
-    w.numeroSerieText = std::make_unique<LabelControl>(*w.numeroSerie);
-    w.versionText = std::make_unique<LabelControl>(*w.version);
-    w.batterieText = std::make_unique<LabelControl>(*w.batterie);
-    w.dateProgrammationText = std::make_unique<LabelControl>(*w.dateProgrammation);
-    w.txtCurrentTimeText = std::make_unique<LabelControl>(*w.txtCurrentTime);
-    w.nomSortieCaption = std::make_unique<CaptionControl>(*w.nomSortie);
-    w.frameMaintenanceCaption = std::make_unique<CaptionControl>(*w.frameMaintenance);
-    w.continuCheck = std::make_unique<CheckBoxControl>(*w.continu);
-    w.checkClockSpeedCheck = std::make_unique<CheckBoxControl>(*w.checkClockSpeed);
-    w.enableDaylightSavingCheck = std::make_unique<CheckBoxControl>(*w.enableDaylightSaving);
-    w.progressBar3Bar = std::make_unique<ProgressBarControl>(*w.progressBar3);
-    w.lireControl = std::make_unique<WidgetControl>(*w.lire);
+        w.valeurHorlogeText[i] = std::make_unique<ui::LineEditControl>(*w.valeurHorloge[i]);
+    w.numeroSerieText = std::make_unique<ui::LabelControl>(*w.numeroSerie);
+    w.versionText = std::make_unique<ui::LabelControl>(*w.version);
+    w.batterieText = std::make_unique<ui::LabelControl>(*w.batterie);
+    w.dateProgrammationText = std::make_unique<ui::LabelControl>(*w.dateProgrammation);
+    w.txtCurrentTimeText = std::make_unique<ui::LabelControl>(*w.txtCurrentTime);
+    w.nomSortieCaption = std::make_unique<ui::CaptionControl>(*w.nomSortie);
+    w.frameMaintenanceCaption = std::make_unique<ui::CaptionControl>(*w.frameMaintenance);
+    w.continuCheck = std::make_unique<ui::CheckBoxControl>(*w.continu);
+    w.checkClockSpeedCheck = std::make_unique<ui::CheckBoxControl>(*w.checkClockSpeed);
+    w.enableDaylightSavingCheck = std::make_unique<ui::CheckBoxControl>(*w.enableDaylightSaving);
+    w.progressBar3Bar = std::make_unique<ui::ProgressBarControl>(*w.progressBar3);
+    w.lireControl = std::make_unique<ui::WidgetControl>(*w.lire);
     const std::array<QWidget*, 5> batterie{w.labelBatterie, w.batterie, w.progressBar3, w.vmin, w.vmax};
     for (std::size_t i = 0; i < batterie.size(); ++i)
-        w.batterieDisplay[i] = std::make_unique<WidgetControl>(*batterie[i]);
+        w.batterieDisplay[i] = std::make_unique<ui::WidgetControl>(*batterie[i]);
     for (QWidget* input : std::initializer_list<QWidget*>{w.daylightAdjustment, w.frameSummer, w.frameWinter,
                                                         w.mois[0], w.semaine[0], w.jour[0], w.heure[0], w.mois[1],
                                                         w.semaine[1], w.jour[1], w.heure[1]})
-        w.daylightInputs.push_back(std::make_unique<WidgetControl>(*input));
-    w.timerEntreeTimer = std::make_unique<TimerAdapter>(*w.timerEntree);
-    w.testTimer = std::make_unique<TimerAdapter>(*w.test);
-    w.progressBar2Bar = std::make_unique<ProgressBarControl>(*w.progressBar2);
-    w.arretProgrammeCheck = std::make_unique<CheckBoxControl>(*w.arretProgramme);
+        w.daylightInputs.push_back(std::make_unique<ui::WidgetControl>(*input));
+    w.timerEntreeTimer = std::make_unique<ui::TimerAdapter>(*w.timerEntree);
+    w.testTimer = std::make_unique<ui::TimerAdapter>(*w.test);
+    w.progressBar2Bar = std::make_unique<ui::ProgressBarControl>(*w.progressBar2);
+    w.arretProgrammeCheck = std::make_unique<ui::CheckBoxControl>(*w.arretProgramme);
     for (QWidget* control : std::initializer_list<QWidget*>{
              w.lire, w.ecrire, w.sortir, w.commandCalibrationCLK, w.programmer, w.activer, w.continu, w.arretProgramme,
              w.valeurSortieLogique, w.setTime, w.seuilbatterie, w.razCtn, w.checkClockSpeed})
-        w.attente.push_back(std::make_unique<WidgetControl>(*control));
+        w.attente.push_back(std::make_unique<ui::WidgetControl>(*control));
     for (QAction* menu : {w.mnuPLC, w.nmuBootLoad, w.mnuConnect})
-        w.attente.push_back(std::make_unique<ActionControl>(*menu));
+        w.attente.push_back(std::make_unique<ui::ActionControl>(*menu));
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 // interfaces, built once by buildMainScreenWidgets(). Only the main window
 // and its layout code see this.
 
-#include "mainwindow/widgets/ControlAdapters.h"
-#include "mainwindow/widgets/ListControls.h"
+#include "ui/widgets/ControlAdapters.h"
+#include "ui/widgets/ListControls.h"
 
 #include <array>
 #include <memory>
@@ -90,40 +90,40 @@ struct MainScreenWidgets {
     std::array<QComboBox*, 2> heure{};
 
     // Adapters: lists
-    Own<ComboBoxListControl> listeLanguesList;
-    Own<ComboBoxListControl> listeSortiesList;
-    Own<ComboBoxListControl> valeurSortieLogiqueList;
-    std::array<Own<ComboBoxListControl>, 2> moisList;
-    std::array<Own<ComboBoxListControl>, 2> semaineList;
-    std::array<Own<ComboBoxListControl>, 2> jourList;
-    std::array<Own<ComboBoxListControl>, 2> heureList;
+    Own<ui::ComboBoxListControl> listeLanguesList;
+    Own<ui::ComboBoxListControl> listeSortiesList;
+    Own<ui::ComboBoxListControl> valeurSortieLogiqueList;
+    std::array<Own<ui::ComboBoxListControl>, 2> moisList;
+    std::array<Own<ui::ComboBoxListControl>, 2> semaineList;
+    std::array<Own<ui::ComboBoxListControl>, 2> jourList;
+    std::array<Own<ui::ComboBoxListControl>, 2> heureList;
 
     // Adapters: controls
-    Own<LineEditControl> valeurNumeroSerieText;
-    Own<LineEditControl> ilsText;
-    Own<LineEditControl> valeurManualActionText; // its guard runs when editing ends
-    Own<LineEditControl> minBatText;
-    Own<LineEditControl> daylightAdjustmentText;
-    std::array<Own<LineEditControl>, 5> ctnTextText;
-    std::array<Own<LineEditControl>, 3> valeurHorlogeText;
-    Own<LabelControl> numeroSerieText;
-    Own<LabelControl> versionText;
-    Own<LabelControl> batterieText;
-    Own<LabelControl> dateProgrammationText;
-    Own<LabelControl> txtCurrentTimeText;
-    Own<CaptionControl> nomSortieCaption;
-    Own<CaptionControl> frameMaintenanceCaption;
-    Own<CheckBoxControl> continuCheck;
-    Own<CheckBoxControl> checkClockSpeedCheck;
-    Own<CheckBoxControl> enableDaylightSavingCheck;
-    Own<ProgressBarControl> progressBar3Bar;
-    Own<WidgetControl> lireControl;
-    std::array<Own<WidgetControl>, 5> batterieDisplay; // LabelBatterie, Batterie, ProgressBar3, VMIN, VMAX
-    std::vector<Own<WidgetControl>> daylightInputs;
-    Own<TimerAdapter> timerEntreeTimer;
-    Own<TimerAdapter> testTimer;
-    Own<ProgressBarControl> progressBar2Bar;
-    Own<CheckBoxControl> arretProgrammeCheck;
+    Own<ui::LineEditControl> valeurNumeroSerieText;
+    Own<ui::LineEditControl> ilsText;
+    Own<ui::LineEditControl> valeurManualActionText; // its guard runs when editing ends
+    Own<ui::LineEditControl> minBatText;
+    Own<ui::LineEditControl> daylightAdjustmentText;
+    std::array<Own<ui::LineEditControl>, 5> ctnTextText;
+    std::array<Own<ui::LineEditControl>, 3> valeurHorlogeText;
+    Own<ui::LabelControl> numeroSerieText;
+    Own<ui::LabelControl> versionText;
+    Own<ui::LabelControl> batterieText;
+    Own<ui::LabelControl> dateProgrammationText;
+    Own<ui::LabelControl> txtCurrentTimeText;
+    Own<ui::CaptionControl> nomSortieCaption;
+    Own<ui::CaptionControl> frameMaintenanceCaption;
+    Own<ui::CheckBoxControl> continuCheck;
+    Own<ui::CheckBoxControl> checkClockSpeedCheck;
+    Own<ui::CheckBoxControl> enableDaylightSavingCheck;
+    Own<ui::ProgressBarControl> progressBar3Bar;
+    Own<ui::WidgetControl> lireControl;
+    std::array<Own<ui::WidgetControl>, 5> batterieDisplay; // LabelBatterie, Batterie, ProgressBar3, VMIN, VMAX
+    std::vector<Own<ui::WidgetControl>> daylightInputs;
+    Own<ui::TimerAdapter> timerEntreeTimer;
+    Own<ui::TimerAdapter> testTimer;
+    Own<ui::ProgressBarControl> progressBar2Bar;
+    Own<ui::CheckBoxControl> arretProgrammeCheck;
     // The write's wait: the ten controls of the write, then the other
     // commands that talk to the device.
     std::vector<Own<core::controls::Control>> attente;

@@ -12,11 +12,11 @@
 #include "core/link/MultiUsb.h"
 #include "core/requests/DeviceRequests.h"
 #include "mainwindow/demo/DemoSession.h"
-#include "mainwindow/widgets/QtServices.h"
 #include "programming/editor/EditeurProgrammation.h"
 #include "programming/storage/ProgramStore.h"
 #include "simulator/device/InProcessUsb.h"
 #include "simulator/device/Simulator.h"
+#include "ui/services/QtServices.h"
 
 #include <memory>
 
@@ -39,7 +39,7 @@ public:
 
 private:
     mainwindow::demo::ConfigCopy config_{false};
-    mainwindow::QtPrompter prompter_{QStringLiteral("Vantrel")};
+    ui::QtPrompter prompter_{QStringLiteral("Vantrel")};
     core::config::ConfigStore store_;
     core::config::Traduction traduction_{store_};
     ProgramStore programs_{store_};
@@ -52,7 +52,7 @@ private:
     core::config::MemoryListControl valeurSortieLogique_;
     std::unique_ptr<core::MultiUsb> link_;
     std::unique_ptr<core::DeviceRequests> requests_;
-    mainwindow::QtFileDialogs fileDialogs_;
+    ui::QtFileDialogs fileDialogs_;
     Conditions conditions_;
 };
 

@@ -11,7 +11,7 @@
 // Runs without a display (QT_QPA_PLATFORM=offscreen), on a copy of the
 // shipped config.xml and a device simulated in this process.
 
-#include "mainwindow/widgets/Controls.h"
+#include "ui/widgets/Controls.h"
 #include "programming/demo/EditorSession.h"
 #include "programming/window/Programmation.h"
 #include "programming/window/QtImprimante.h"
@@ -94,7 +94,7 @@ int main(int argc, char* argv[])
         window::ouvreProgrammation(session.services(imprimante), nullptr, [&](window::Programmation& editor) {
             editor.show();
             // The Saturday condition shown, in day mode.
-            auto* list = mainwindow::findControl<QListWidget>(editor, QStringLiteral("ListeConditions"));
+            auto* list = ui::findControl<QListWidget>(editor, QStringLiteral("ListeConditions"));
             list->setCurrentRow(3);
             editor.resize(editor.sizeHint());
             ok = mainwindow::screenshots::save(editor, out.filePath(QStringLiteral("editor-%1.png").arg(suffix))) && ok;

@@ -5,8 +5,8 @@
 // QGroupBox's caption as a text.
 
 #include "core/controls/Controls.h"
-#include "mainwindow/widgets/ControlAdapters.h"
 #include "programming/editor/EditorControls.h"
+#include "ui/widgets/ControlAdapters.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -99,7 +99,7 @@ private:
 };
 
 // A frame's caption.
-class GroupBoxCaptionControl final : public mainwindow::WidgetControlBase<core::controls::TextControl> {
+class GroupBoxCaptionControl final : public ui::WidgetControlBase<core::controls::TextControl> {
 public:
     explicit GroupBoxCaptionControl(QGroupBox& frame);
     [[nodiscard]] QString text() const override;

@@ -1,6 +1,6 @@
 #include "programming/window/Programmation.h"
 
-#include "mainwindow/widgets/Controls.h"
+#include "ui/widgets/Controls.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -22,7 +22,7 @@ W* named(W* widget, const char* name, int index = -1)
 {
     widget->setObjectName(QString::fromLatin1(name));
     if (index >= 0)
-        mainwindow::setControlIndex(*widget, index);
+        ui::setControlIndex(*widget, index);
     return widget;
 }
 
@@ -61,15 +61,15 @@ Programmation::Programmation(const ProgrammationServices& services, QWidget* par
     setLocale(services_.region.locale());
     buildControls();
 
-    using mainwindow::ComboBoxListControl;
-    using mainwindow::LabelControl;
-    using mainwindow::LineEditControl;
-    listeConditionsControl_ = std::make_unique<mainwindow::ListWidgetListControl>(*listeConditions_);
+    using ui::ComboBoxListControl;
+    using ui::LabelControl;
+    using ui::LineEditControl;
+    listeConditionsControl_ = std::make_unique<ui::ListWidgetListControl>(*listeConditions_);
     listeSortiesControl_ = std::make_unique<ComboBoxListControl>(*listeSorties_);
     listeJoursControl_ = std::make_unique<ComboBoxListControl>(*listeJours_);
     listeValeurLogiqueControl_ = std::make_unique<ComboBoxListControl>(*listeValeurLogique_);
     valeurLogiqueDefautControl_ = std::make_unique<ComboBoxListControl>(*valeurLogiqueDefaut_);
-    valeurLogiqueDefautWidget_ = std::make_unique<mainwindow::WidgetControl>(*valeurLogiqueDefaut_);
+    valeurLogiqueDefautWidget_ = std::make_unique<ui::WidgetControl>(*valeurLogiqueDefaut_);
     sortiesControl_ = std::make_unique<RadioButtonControl>(*sorties_);
     frameSortieControl_ = std::make_unique<GroupBoxCaptionControl>(*frameSortie_);
     frameConditionControl_ = std::make_unique<GroupBoxCaptionControl>(*frameCondition_);
@@ -118,7 +118,7 @@ Programmation::Programmation(const ProgrammationServices& services, QWidget* par
     valeurTemporisationControl_->setOnChange([&e] { e.valeurTemporisationChange(); });
 
     const auto onClick = [this](const char* name, void (EditeurProgrammation::*handler)()) {
-        QPushButton* button = mainwindow::findControl<QPushButton>(*this, QString::fromLatin1(name));
+        QPushButton* button = ui::findControl<QPushButton>(*this, QString::fromLatin1(name));
         connect(button, &QPushButton::clicked, this, [this, handler] { (editeur_.get()->*handler)(); });
     };
     onClick("Ajouter", &EditeurProgrammation::ajouterClick);
@@ -247,9 +247,9 @@ void Programmation::load() { editeur_->ouverture(); }
 void Programmation::changeTextes(const QString& language)
 {
     services::Translator& translator = services_.texts.translator();
-    mainwindow::translateCaptions(*this, translator, language);
+    ui::translateCaptions(*this, translator, language);
     for (QGroupBox* frame : {frameSortie_, frameCondition_})
-        mainwindow::setTranslatedCaption(*frame, translator.traduction(language, frame->objectName(), QString()));
+        ui::setTranslatedCaption(*frame, translator.traduction(language, frame->objectName(), QString()));
 }
 
 void ouvreProgrammation(const ProgrammationServices& services, QWidget* parent, const ProgrammationRunner& runner)

@@ -16,10 +16,10 @@
 //
 // A test passes a runner, which gets the loaded window instead of exec().
 
-#include "mainwindow/widgets/ControlAdapters.h"
-#include "mainwindow/widgets/ListControls.h"
 #include "programming/editor/EditeurProgrammation.h"
 #include "programming/window/EditorAdapters.h"
+#include "ui/widgets/ControlAdapters.h"
+#include "ui/widgets/ListControls.h"
 
 #include <QDialog>
 
@@ -78,26 +78,26 @@ private:
     QLabel* message_ = nullptr;
     QLineEdit* nomFichier_ = nullptr;
 
-    std::unique_ptr<mainwindow::ListWidgetListControl> listeConditionsControl_;
-    std::unique_ptr<mainwindow::ComboBoxListControl> listeSortiesControl_;
-    std::unique_ptr<mainwindow::ComboBoxListControl> listeJoursControl_;
-    std::unique_ptr<mainwindow::ComboBoxListControl> listeValeurLogiqueControl_;
-    std::unique_ptr<mainwindow::ComboBoxListControl> valeurLogiqueDefautControl_;
-    std::unique_ptr<mainwindow::WidgetControl> valeurLogiqueDefautWidget_;
+    std::unique_ptr<ui::ListWidgetListControl> listeConditionsControl_;
+    std::unique_ptr<ui::ComboBoxListControl> listeSortiesControl_;
+    std::unique_ptr<ui::ComboBoxListControl> listeJoursControl_;
+    std::unique_ptr<ui::ComboBoxListControl> listeValeurLogiqueControl_;
+    std::unique_ptr<ui::ComboBoxListControl> valeurLogiqueDefautControl_;
+    std::unique_ptr<ui::WidgetControl> valeurLogiqueDefautWidget_;
     std::unique_ptr<RadioButtonControl> sortiesControl_;
     std::unique_ptr<GroupBoxCaptionControl> frameSortieControl_;
     std::unique_ptr<GroupBoxCaptionControl> frameConditionControl_;
     std::unique_ptr<GroupBoxCaptionControl> framevaleursDefautControl_;
-    std::unique_ptr<mainwindow::LabelControl> label3Control_;
+    std::unique_ptr<ui::LabelControl> label3Control_;
     std::unique_ptr<DateTimeEditControl> heureDebutControl_;
     std::unique_ptr<DateTimeEditControl> heureFinControl_;
-    std::unique_ptr<mainwindow::LabelControl> labelHHMMSS0Control_;
-    std::unique_ptr<mainwindow::LabelControl> labelHHMMSS1Control_;
-    std::unique_ptr<mainwindow::LabelControl> labelPeriodeControl_;
-    std::unique_ptr<mainwindow::LineEditControl> valeurPeriodeControl_;
-    std::unique_ptr<mainwindow::LineEditControl> valeurTemporisationControl_;
-    std::unique_ptr<mainwindow::LabelControl> messageControl_;
-    std::unique_ptr<mainwindow::LineEditControl> nomFichierControl_;
+    std::unique_ptr<ui::LabelControl> labelHHMMSS0Control_;
+    std::unique_ptr<ui::LabelControl> labelHHMMSS1Control_;
+    std::unique_ptr<ui::LabelControl> labelPeriodeControl_;
+    std::unique_ptr<ui::LineEditControl> valeurPeriodeControl_;
+    std::unique_ptr<ui::LineEditControl> valeurTemporisationControl_;
+    std::unique_ptr<ui::LabelControl> messageControl_;
+    std::unique_ptr<ui::LineEditControl> nomFichierControl_;
     std::unique_ptr<EditeurProgrammation> editeur_;
 };
 

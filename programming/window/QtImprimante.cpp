@@ -1,6 +1,6 @@
 #include "programming/window/QtImprimante.h"
 
-#include "mainwindow/widgets/QtServices.h"
+#include "ui/services/QtServices.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -26,7 +26,7 @@ bool QtImprimante::choisit()
 {
     if (choix_)
         return choix_(printer_);
-    QPrintDialog dialog(&printer_, parent_ != nullptr ? parent_ : mainwindow::dialogParent());
+    QPrintDialog dialog(&printer_, parent_ != nullptr ? parent_ : ui::dialogParent());
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -3,11 +3,11 @@
 
 #include "mainwindow/about/AboutBox.h"
 #include "mainwindow/about/SplashScreen.h"
-#include "mainwindow/widgets/QtServices.h"
 #include "platform/process/RecordingProcessLauncher.h"
 #include "platform/registry/MemoryRegistry.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/WidgetApplication.h"
+#include "ui/services/QtServices.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -202,7 +202,7 @@ private:
 // outlives it, never to the splash that took it down with it.
 TEST_F(Splash, AMessageShownWhileItIsUpOutlivesItsTimer)
 {
-    mainwindow::QtPrompter boxes(QStringLiteral("Vantrel"));
+    ui::QtPrompter boxes(QStringLiteral("Vantrel"));
     SplashScreen& splash = show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&splash));
     ASSERT_EQ(QApplication::activeWindow(), &splash);
@@ -245,16 +245,16 @@ TEST_F(Splash, DialogsOpenOverTheModalDialogOrTheTopWindow)
 {
     SplashScreen& splash = show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&splash));
-    EXPECT_EQ(mainwindow::dialogParent(), &owner);
+    EXPECT_EQ(ui::dialogParent(), &owner);
 
     QDialog modal(&owner);
     modal.setModal(true);
     modal.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&modal));
-    EXPECT_EQ(mainwindow::dialogParent(), &modal);
+    EXPECT_EQ(ui::dialogParent(), &modal);
 
     modal.setAttribute(Qt::WA_DeleteOnClose); // may go while a box is open
-    EXPECT_EQ(mainwindow::dialogParent(), &owner);
+    EXPECT_EQ(ui::dialogParent(), &owner);
     modal.setAttribute(Qt::WA_DeleteOnClose, false);
 }
 

@@ -8,7 +8,7 @@
 
 #include "core/config/ConfigStore.h"
 #include "core/config/Traduction.h"
-#include "mainwindow/widgets/Controls.h"
+#include "ui/widgets/Controls.h"
 #include "mainwindow/window/ConnectDialog.h"
 #include "mainwindow/window/MainScreen.h"
 #include "mainwindow/read/LivePolling.h"
@@ -94,7 +94,7 @@ protected:
     template <class T>
     T* control(const char* name, int index = -1)
     {
-        T* found = mainwindow::findControl<T>(*window, QString::fromLatin1(name), index);
+        T* found = ui::findControl<T>(*window, QString::fromLatin1(name), index);
         EXPECT_NE(found, nullptr) << name << " " << index;
         return found;
     }

@@ -157,7 +157,7 @@ TEST_F(DeviceChoiceDialogTest, CancelLeavesWithoutADeviceAndTheEditorUsable)
         EXPECT_FALSE(dialog.viewAll()->isChecked());
         EXPECT_EQ(dialog.viewAll()->text(), "View All");
         EXPECT_EQ(dialog.exitEtalonnage()->text(), "Cancel");
-        EXPECT_EQ(mainwindow::controlIndex(*dialog.exitEtalonnage()), 0);
+        EXPECT_EQ(ui::controlIndex(*dialog.exitEtalonnage()), 0);
         clickRow(dialog, 0);
     });
     window->mnuConnectClick();

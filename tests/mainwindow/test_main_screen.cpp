@@ -43,8 +43,8 @@ protected:
     QString captionOf(const char* name, int index = -1)
     {
         for (QObject* object : window->findChildren<QObject*>(QString::fromLatin1(name))) {
-            if (mainwindow::controlIndex(*object) == index)
-                return mainwindow::caption(*object);
+            if (ui::controlIndex(*object) == index)
+                return ui::caption(*object);
         }
         ADD_FAILURE() << "no control " << name;
         return {};
@@ -118,12 +118,11 @@ TEST_F(MainScreenControls, EveryControlHasItsNameAndDesignContents)
                                       {"Heure", 2}};
     for (const Named& c : controls) {
         if (c.count == 0) {
-            EXPECT_NE(mainwindow::findControl<QObject>(*window, QString::fromLatin1(c.name)), nullptr) << c.name;
+            EXPECT_NE(ui::findControl<QObject>(*window, QString::fromLatin1(c.name)), nullptr) << c.name;
             continue;
         }
         for (int i = 0; i < c.count; ++i)
-            EXPECT_NE(mainwindow::findControl<QObject>(*window, QString::fromLatin1(c.name), i), nullptr)
-                << c.name << i;
+            EXPECT_NE(ui::findControl<QObject>(*window, QString::fromLatin1(c.name), i), nullptr) << c.name << i;
     }
 
     // Design captions and contents, before any translation.

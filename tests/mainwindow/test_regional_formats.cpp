@@ -13,7 +13,7 @@
 #include "core/protocol/EepromMap.h"
 #include "core/requests/General.h"
 #include "mainwindow/report/ProductionWindow.h"
-#include "mainwindow/widgets/QtServices.h"
+#include "ui/services/QtServices.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -55,7 +55,7 @@ private:
         box->buttons().first()->click();
     }
 
-    mainwindow::QtPrompter qt_{QStringLiteral("Vantrel")};
+    ui::QtPrompter qt_{QStringLiteral("Vantrel")};
 };
 
 struct Row {

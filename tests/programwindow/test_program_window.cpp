@@ -6,7 +6,6 @@
 // back and shown again.
 
 #include "core/config/Traduction.h"
-#include "mainwindow/widgets/Controls.h"
 #include "programming/reader/StoredProgramReader.h"
 #include "programming/transfer/ProgramTransfer.h"
 #include "programming/window/Programmation.h"
@@ -14,6 +13,7 @@
 #include "tests/programming/DeviceFixture.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/WidgetApplication.h"
+#include "ui/widgets/Controls.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -69,7 +69,7 @@ protected:
     template <class T>
     T* control(const char* name, int index = -1)
     {
-        T* found = mainwindow::findControl<T>(*window, QString::fromLatin1(name), index);
+        T* found = ui::findControl<T>(*window, QString::fromLatin1(name), index);
         EXPECT_NE(found, nullptr) << name << " " << index;
         return found;
     }

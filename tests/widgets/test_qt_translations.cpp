@@ -2,8 +2,8 @@
 // asks with "Oui" and "Non". The formats of dates and numbers do not: the
 // default locale stays the user's regional one.
 
-#include "mainwindow/widgets/QtTranslations.h"
 #include "tests/support/WidgetApplication.h"
+#include "ui/services/QtTranslations.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -14,7 +14,7 @@
 namespace vantrel::test {
 namespace {
 
-using mainwindow::QtTranslations;
+using ui::QtTranslations;
 
 class QtTranslationsTest : public ::testing::Test {
 protected:

@@ -7,7 +7,7 @@
 
 #include "mainwindow/about/AboutBox.h"
 #include "mainwindow/about/SplashScreen.h"
-#include "mainwindow/widgets/QtServices.h"
+#include "ui/services/QtServices.h"
 #include "platform/process/RecordingProcessLauncher.h"
 #include "platform/registry/MemoryRegistry.h"
 #include "mainwindow/widgets/ScreenshotSupport.h"
@@ -30,7 +30,7 @@ int main(int argc, char* argv[])
     using namespace vantrel;
     platform::MemoryRegistry registry;
     platform::RecordingProcessLauncher processes;
-    mainwindow::QtPrompter prompter(QString::fromLatin1(mainwindow::about::kProgramTitle));
+    ui::QtPrompter prompter(QString::fromLatin1(mainwindow::about::kProgramTitle));
     bool ok = true;
     mainwindow::about::showAbout(nullptr, {registry, processes, prompter}, [&](mainwindow::about::AboutBox& box) {
         box.show();

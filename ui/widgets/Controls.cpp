@@ -1,4 +1,4 @@
-#include "mainwindow/widgets/Controls.h"
+#include "ui/widgets/Controls.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVariant>
 
-namespace vantrel::mainwindow {
+namespace vantrel::ui {
 namespace {
 
 // The caption that the last translation put there.
@@ -93,4 +93,4 @@ void translateCaptions(const QObject& root, services::Translator& translator, co
     }
 }
 
-} // namespace vantrel::mainwindow
+} // namespace vantrel::ui

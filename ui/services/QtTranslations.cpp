@@ -1,10 +1,10 @@
-#include "mainwindow/widgets/QtTranslations.h"
+#include "ui/services/QtTranslations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
-namespace vantrel::mainwindow {
+namespace vantrel::ui {
 
 QtTranslations::QtTranslations(QString folder, const services::RegionalSettings& region)
     : folder_(std::move(folder)), region_(region), locale_(region.locale())
@@ -64,4 +64,4 @@ void QtTranslations::removeCatalogue()
     translator_.reset();
 }
 
-} // namespace vantrel::mainwindow
+} // namespace vantrel::ui

@@ -20,7 +20,7 @@ class QProgressBar;
 class QTimer;
 class QWidget;
 
-namespace vantrel::mainwindow {
+namespace vantrel::ui {
 
 // A widget's visibility, state and focus.
 template <class Interface>
@@ -162,4 +162,4 @@ private:
     QPointer<QTimer> timer_;
 };
 
-} // namespace vantrel::mainwindow
+} // namespace vantrel::ui

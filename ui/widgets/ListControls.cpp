@@ -1,8 +1,8 @@
-#include "mainwindow/widgets/ListControls.h"
+#include "ui/widgets/ListControls.h"
 
 #include <QSignalBlocker>
 
-namespace vantrel::mainwindow {
+namespace vantrel::ui {
 namespace {
 
 bool valid(int position, int count) { return position >= 0 && position < count; }
@@ -164,4 +164,4 @@ void ListWidgetListControl::setSelectedIndex(int index)
         onSelect_();
 }
 
-} // namespace vantrel::mainwindow
+} // namespace vantrel::ui

@@ -1,4 +1,4 @@
-#include "mainwindow/widgets/ControlAdapters.h"
+#include "ui/widgets/ControlAdapters.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -7,9 +7,9 @@
 #include <QProgressBar>
 #include <QTimer>
 
-#include "mainwindow/widgets/Controls.h"
+#include "ui/widgets/Controls.h"
 
-namespace vantrel::mainwindow {
+namespace vantrel::ui {
 namespace {
 
 QString backgroundStyle(core::controls::Rgb colour)
@@ -340,4 +340,4 @@ bool TimerAdapter::isEnabled() const
     return t != nullptr && t->isActive();
 }
 
-} // namespace vantrel::mainwindow
+} // namespace vantrel::ui

@@ -1,4 +1,4 @@
-#include "mainwindow/widgets/QtServices.h"
+#include "ui/services/QtServices.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <QWidget>
 
-namespace vantrel::mainwindow {
+namespace vantrel::ui {
 namespace {
 
 QMessageBox::Icon iconOf(services::MessageIcon icon)
@@ -178,4 +178,4 @@ QString QtOpenFileDialog::anyCaseFilter(const QString& filter)
     return result;
 }
 
-} // namespace vantrel::mainwindow
+} // namespace vantrel::ui

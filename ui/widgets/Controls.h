@@ -21,7 +21,7 @@
 #include <QObject>
 #include <QString>
 
-namespace vantrel::mainwindow {
+namespace vantrel::ui {
 
 inline constexpr const char* kIndexProperty = "index";
 
@@ -55,4 +55,4 @@ void setTranslatedCaption(QObject& control, const QString& text);
 // order, into language. A control named "Message" keeps its caption.
 void translateCaptions(const QObject& root, services::Translator& translator, const QString& language);
 
-} // namespace vantrel::mainwindow
+} // namespace vantrel::ui

@@ -13,7 +13,7 @@
 
 class QWidget;
 
-namespace vantrel::mainwindow {
+namespace vantrel::ui {
 
 // The window that a box or a dialog opens over and belongs to: the modal
 // dialog in front, else the program's top window (the main window) behind
@@ -77,4 +77,4 @@ public:
     [[nodiscard]] QString saveFileName(const services::FileDialogRequest& request) override;
 };
 
-} // namespace vantrel::mainwindow
+} // namespace vantrel::ui

@@ -18,7 +18,7 @@
 
 #include <functional>
 
-namespace vantrel::mainwindow {
+namespace vantrel::ui {
 
 class ComboBoxListControl final : public core::config::ListControl {
 public:
@@ -70,4 +70,4 @@ private:
     QMetaObject::Connection connection_;
 };
 
-} // namespace vantrel::mainwindow
+} // namespace vantrel::ui

@@ -24,7 +24,7 @@
 
 class QTranslator;
 
-namespace vantrel::mainwindow {
+namespace vantrel::ui {
 
 class QtTranslations {
 public:
@@ -69,4 +69,4 @@ private:
     std::unique_ptr<QTranslator> translator_;
 };
 
-} // namespace vantrel::mainwindow
+} // namespace vantrel::ui
