@@ -7,7 +7,7 @@
 // exchange went unanswered). Goal: under 50 ms for the whole.
 
 #include "bench/common/BenchSupport.h"
-#include "programming/demo/EditorSession.h"
+#include "demo/programming/EditorSession.h"
 #include "programming/window/Programmation.h"
 #include "programming/window/QtImprimante.h"
 #include "ui/widgets/Controls.h"

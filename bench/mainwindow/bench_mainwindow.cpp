@@ -4,7 +4,7 @@
 // work beyond its fixed pauses (one second per device, which the
 // simulated clock lets pass at once).
 
-#include "mainwindow/demo/DemoSession.h"
+#include "demo/mainwindow/DemoSession.h"
 #include "mainwindow/window/ConnectDialog.h"
 
 #include <QApplication>
@@ -42,7 +42,7 @@ bool report(const char* what, double measured, double goal, const char* detail)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    const mainwindow::demo::ConfigCopy config(true);
+    const demo::ConfigCopy config(true);
     if (!config.ok()) {
         std::fprintf(stderr, "%s\n", qPrintable(config.error()));
         return 1;
@@ -53,7 +53,7 @@ int main(int argc, char* argv[])
     std::vector<double> change;
     for (int i = 0; i < 9; ++i) {
         const auto t0 = Steady::now();
-        mainwindow::demo::Session session(config.folder(), {});
+        demo::Session session(config.folder(), {});
         session.window().changeTextes(QStringLiteral("English"), true);
         start.push_back(msSince(t0));
         const auto t1 = Steady::now();
@@ -65,10 +65,10 @@ int main(int argc, char* argv[])
 
     std::vector<sim::DeviceSetup> devices;
     for (std::int32_t id = 1; id <= 8; ++id)
-        devices.push_back(mainwindow::demo::vantrelDevice(id, 90601000 + id, 400));
+        devices.push_back(demo::vantrelDevice(id, 90601000 + id, 400));
     std::vector<double> scans;
     for (int i = 0; i < 9; ++i) {
-        mainwindow::demo::Session session(config.folder(), devices);
+        demo::Session session(config.folder(), devices);
         session.window().setDialogRunner([](mainwindow::ConnectDialog& dialog) { dialog.reject(); });
         const auto t0 = Steady::now();
         session.window().mnuConnectClick();

@@ -6,7 +6,7 @@
 // would have taken ("pauses_ms=N") and leaves at once.
 
 #include "core/config/ConfigStore.h"
-#include "mainwindow/demo/DemoSession.h"
+#include "demo/mainwindow/DemoSession.h"
 #include "mainwindow/window/ConnectDialog.h"
 #include "ui/services/QtServices.h"
 
@@ -25,8 +25,7 @@ using namespace vantrel;
 // Leaves the process at the first paint of the device-choice dialog.
 class FirstPaintOfTheDeviceChoice final : public QObject {
 public:
-    FirstPaintOfTheDeviceChoice(const mainwindow::demo::QuickClock& clock, QTemporaryDir& folder)
-        : clock_(clock), folder_(folder)
+    FirstPaintOfTheDeviceChoice(const demo::QuickClock& clock, QTemporaryDir& folder) : clock_(clock), folder_(folder)
     {
     }
 
@@ -45,7 +44,7 @@ protected:
     }
 
 private:
-    const mainwindow::demo::QuickClock& clock_;
+    const demo::QuickClock& clock_;
     QTemporaryDir& folder_;
 };
 
@@ -68,7 +67,7 @@ int main(int argc, char* argv[])
     if (!core::config::ConfigStore(core::config::ProgramFolder(folder.path()), prompter).check())
         return 1;
 
-    mainwindow::demo::Session session(folder.path(), {mainwindow::demo::vantrelDevice(1, 90601234, 900)});
+    demo::Session session(folder.path(), {demo::vantrelDevice(1, 90601234, 900)});
     FirstPaintOfTheDeviceChoice probe(session.clock(), folder);
     app.installEventFilter(&probe);
     mainwindow::MainScreen& window = session.window();

@@ -11,7 +11,7 @@
 
 class QWidget;
 
-namespace vantrel::mainwindow::screenshots {
+namespace vantrel::demo::screenshots {
 
 // Names the application "Vantrel" with the Fusion style, and makes the
 // output folder that the program's one argument names. Without it, or when
@@ -22,4 +22,4 @@ namespace vantrel::mainwindow::screenshots {
 // Lets the window lay itself out, saves it to path and says so.
 [[nodiscard]] bool save(QWidget& widget, const QString& path);
 
-} // namespace vantrel::mainwindow::screenshots
+} // namespace vantrel::demo::screenshots

@@ -1,4 +1,4 @@
-#include "mainwindow/demo/DemoSession.h"
+#include "demo/mainwindow/DemoSession.h"
 
 #include "simulator/standard/StandardBehaviours.h"
 
@@ -9,7 +9,7 @@
 
 #include <stdexcept>
 
-namespace vantrel::mainwindow::demo {
+namespace vantrel::demo {
 namespace {
 
 // Opens no dialog: a demonstration starts no firmware update.
@@ -116,9 +116,9 @@ Session::Session(const QString& configFolder, const std::vector<sim::DeviceSetup
     if (!simulator_)
         throw std::runtime_error(error);
     usb_ = std::make_unique<sim::InProcessUsb>(*simulator_);
-    window_
-        = std::make_unique<MainScreen>(MainScreenServices{*usb_, clock_, prompter_, store_, traduction_, processes_,
-                                                          *openDialog_, fileDialogs_, cursor_, registry_, QString()});
+    window_ = std::make_unique<mainwindow::MainScreen>(
+        mainwindow::MainScreenServices{*usb_, clock_, prompter_, store_, traduction_, processes_, *openDialog_,
+                                       fileDialogs_, cursor_, registry_, QString()});
 }
 
 void Session::chooseLanguage(const QString& language)
@@ -127,4 +127,4 @@ void Session::chooseLanguage(const QString& language)
     languages->setCurrentIndex(languages->findText(language));
 }
 
-} // namespace vantrel::mainwindow::demo
+} // namespace vantrel::demo

@@ -1,12 +1,12 @@
-#include "programming/demo/EditorSession.h"
+#include "demo/programming/EditorSession.h"
 
 #include <stdexcept>
 
-namespace vantrel::programming::demo {
+namespace vantrel::demo {
 
 namespace {
 
-core::config::ProgramFolder folderOf(const mainwindow::demo::ConfigCopy& config)
+core::config::ProgramFolder folderOf(const ConfigCopy& config)
 {
     if (!config.ok())
         throw std::runtime_error(config.error().toStdString());
@@ -15,13 +15,13 @@ core::config::ProgramFolder folderOf(const mainwindow::demo::ConfigCopy& config)
 
 } // namespace
 
-EditorSession::EditorSession(const Conditions& program) : store_(folderOf(config_), prompter_)
+EditorSession::EditorSession(const programming::Conditions& program) : store_(folderOf(config_), prompter_)
 {
     if (!programs_.sauveConditions(program)
         || !store_.ecritConfiguration(QStringLiteral("NomProgramme"), QStringLiteral("site.prg")))
         throw std::runtime_error("the program could not be stored in config.xml");
     std::string error;
-    simulator_ = sim::Simulator::create(deviceTime_, {mainwindow::demo::vantrelDevice(1, 90601234, 900)}, {}, error);
+    simulator_ = sim::Simulator::create(deviceTime_, {vantrelDevice(1, 90601234, 900)}, {}, error);
     if (!simulator_)
         throw std::runtime_error(error);
     usb_ = std::make_unique<sim::InProcessUsb>(*simulator_);
@@ -42,20 +42,20 @@ void EditorSession::chooseLanguage(int index)
     valeurSortieLogique_.addItem(1, texts(QStringLiteral("Open")), 1);
 }
 
-ProgrammationServices EditorSession::services(Imprimante& imprimante)
+programming::ProgrammationServices EditorSession::services(programming::Imprimante& imprimante)
 {
-    return ProgrammationServices{state_,
-                                 *requests_,
-                                 store_,
-                                 programs_,
-                                 prompter_,
-                                 services::Texts(traduction_, [this] { return langues_.text(); }),
-                                 langues_,
-                                 valeurSortieLogique_,
-                                 conditions_,
-                                 fileDialogs_,
-                                 imprimante,
-                                 clock_};
+    return programming::ProgrammationServices{state_,
+                                              *requests_,
+                                              store_,
+                                              programs_,
+                                              prompter_,
+                                              services::Texts(traduction_, [this] { return langues_.text(); }),
+                                              langues_,
+                                              valeurSortieLogique_,
+                                              conditions_,
+                                              fileDialogs_,
+                                              imprimante,
+                                              clock_};
 }
 
-} // namespace vantrel::programming::demo
+} // namespace vantrel::demo

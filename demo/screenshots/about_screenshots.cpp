@@ -5,12 +5,12 @@
 // writes about.png and splash.png. Runs without a display
 // (QT_QPA_PLATFORM=offscreen); nothing is started and no settings are read.
 
+#include "demo/screenshots/ScreenshotSupport.h"
 #include "mainwindow/about/AboutBox.h"
 #include "mainwindow/about/SplashScreen.h"
-#include "ui/services/QtServices.h"
 #include "platform/process/RecordingProcessLauncher.h"
 #include "platform/registry/MemoryRegistry.h"
-#include "mainwindow/widgets/ScreenshotSupport.h"
+#include "ui/services/QtServices.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,7 +22,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     int exitCode = 0;
-    const auto folder = vantrel::mainwindow::screenshots::start(argc, argv, "vantrel-about-screenshots", exitCode);
+    const auto folder = vantrel::demo::screenshots::start(argc, argv, "vantrel-about-screenshots", exitCode);
     if (!folder)
         return exitCode;
     const QDir& out = *folder;
@@ -34,11 +34,11 @@ int main(int argc, char* argv[])
     bool ok = true;
     mainwindow::about::showAbout(nullptr, {registry, processes, prompter}, [&](mainwindow::about::AboutBox& box) {
         box.show();
-        ok = mainwindow::screenshots::save(box, out.filePath(QStringLiteral("about.png"))) && ok;
+        ok = demo::screenshots::save(box, out.filePath(QStringLiteral("about.png"))) && ok;
     });
 
     QPointer<mainwindow::about::SplashScreen> splash = mainwindow::about::showSplash(nullptr);
-    ok = mainwindow::screenshots::save(*splash, out.filePath(QStringLiteral("splash.png"))) && ok;
+    ok = demo::screenshots::save(*splash, out.filePath(QStringLiteral("splash.png"))) && ok;
     splash->unload();
     return ok ? 0 : 1;
 }

@@ -9,10 +9,10 @@
 // Runs without a display (QT_QPA_PLATFORM=offscreen). The program works on
 // a copy of the shipped config.xml with the maintenance frame shown.
 
-#include "mainwindow/demo/DemoSession.h"
+#include "demo/mainwindow/DemoSession.h"
+#include "demo/screenshots/ScreenshotSupport.h"
 #include "mainwindow/report/ProductionWindow.h"
 #include "mainwindow/window/ConnectDialog.h"
-#include "mainwindow/widgets/ScreenshotSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,11 +52,11 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     int exitCode = 0;
-    const auto folder = mainwindow::screenshots::start(argc, argv, "vantrel-screenshots", exitCode);
+    const auto folder = demo::screenshots::start(argc, argv, "vantrel-screenshots", exitCode);
     if (!folder)
         return exitCode;
     const QDir& out = *folder;
-    const mainwindow::demo::ConfigCopy config(true);
+    const demo::ConfigCopy config(true);
     if (!config.ok()) {
         std::fprintf(stderr, "%s\n", qPrintable(config.error()));
         return 1;
@@ -65,9 +65,9 @@ int main(int argc, char* argv[])
     bool ok = true;
     const std::vector<std::pair<QString, QString>> languages{{QStringLiteral("English"), QStringLiteral("en")},
                                                              {QStringLiteral("Français"), QStringLiteral("fr")}};
-    const std::vector<sim::DeviceSetup> devices{mainwindow::demo::deviceInService(1, 90601234, 900),
-                                                mainwindow::demo::vantrelDevice(2, 90601377, 412)};
-    sim::DeviceSetup old = mainwindow::demo::vantrelDevice(3, 90500012, 700);
+    const std::vector<sim::DeviceSetup> devices{demo::deviceInService(1, 90601234, 900),
+                                                demo::vantrelDevice(2, 90601377, 412)};
+    sim::DeviceSetup old = demo::vantrelDevice(3, 90500012, 700);
     old.firmware = sim::FirmwareVersion{2, 61, 0};
 
     for (const auto& [language, suffix] : languages) {
@@ -76,13 +76,13 @@ int main(int argc, char* argv[])
 
         // The start: the window in English, the device choice, the version;
         // in another language the device is chosen again from the menu.
-        mainwindow::demo::Session session(config.folder(), devices);
+        demo::Session session(config.folder(), devices);
         mainwindow::MainScreen& window = session.window();
         window.show();
         window.setDialogRunner([&](ConnectDialog& dialog) {
             dialog.show();
             if (english)
-                ok = mainwindow::screenshots::save(dialog, connectShot) && ok;
+                ok = demo::screenshots::save(dialog, connectShot) && ok;
             choose(dialog, 0);
         });
         window.startUp();
@@ -90,18 +90,18 @@ int main(int argc, char* argv[])
             session.chooseLanguage(language);
             window.setDialogRunner([&](ConnectDialog& dialog) {
                 dialog.show();
-                ok = mainwindow::screenshots::save(dialog, connectShot) && ok;
+                ok = demo::screenshots::save(dialog, connectShot) && ok;
                 choose(dialog, 0);
             });
             window.mnuConnectClick();
         }
         layOut(window);
-        ok = mainwindow::screenshots::save(window, out.filePath(QStringLiteral("main-%1.png").arg(suffix))) && ok;
+        ok = demo::screenshots::save(window, out.filePath(QStringLiteral("main-%1.png").arg(suffix))) && ok;
 
         // The production report of the device read.
         window.setReportRunner([&](mainwindow::ProductionWindow& report) {
             report.show();
-            ok = mainwindow::screenshots::save(report, out.filePath(QStringLiteral("report-%1.png").arg(suffix))) && ok;
+            ok = demo::screenshots::save(report, out.filePath(QStringLiteral("report-%1.png").arg(suffix))) && ok;
         });
         window.findChild<QAction*>(QStringLiteral("mnurapport"))->trigger();
 
@@ -115,17 +115,15 @@ int main(int argc, char* argv[])
         answer.start(0);
         window.findChild<QPushButton*>(QStringLiteral("Ecrire"))->click();
         answer.stop();
-        ok = mainwindow::screenshots::save(window, out.filePath(QStringLiteral("main-restartwait-%1.png").arg(suffix)))
-            && ok;
+        ok = demo::screenshots::save(window, out.filePath(QStringLiteral("main-restartwait-%1.png").arg(suffix))) && ok;
 
         // A device whose firmware must be updated first.
-        mainwindow::demo::Session oldSession(config.folder(), {old});
+        demo::Session oldSession(config.folder(), {old});
         oldSession.window().changeTextes(QStringLiteral("English"), true);
         oldSession.chooseLanguage(language);
         oldSession.window().setDialogRunner([&](ConnectDialog& dialog) {
             dialog.show();
-            ok = mainwindow::screenshots::save(dialog,
-                                               out.filePath(QStringLiteral("connect-oldfirmware-%1.png").arg(suffix)))
+            ok = demo::screenshots::save(dialog, out.filePath(QStringLiteral("connect-oldfirmware-%1.png").arg(suffix)))
                 && ok;
             dialog.reject();
         });
@@ -138,16 +136,16 @@ int main(int argc, char* argv[])
     // French, and the report window, loaded in English with an order
     // number, opens again in French.
     {
-        const mainwindow::demo::ConfigCopy english(true);
+        const demo::ConfigCopy english(true);
         if (!english.ok()) {
             std::fprintf(stderr, "%s\n", qPrintable(english.error()));
             return 1;
         }
-        sim::DeviceSetup southern = mainwindow::demo::deviceInService(4, 90601400, 880);
+        sim::DeviceSetup southern = demo::deviceInService(4, 90601400, 880);
         std::uint16_t at = 26;
         for (const std::uint8_t b : std::initializer_list<std::uint8_t>{60, 0x17, 10, 2, 0x17, 4, 3})
             southern.eepromBytes.emplace_back(at++, b);
-        mainwindow::demo::Session session(english.folder(), {southern});
+        demo::Session session(english.folder(), {southern});
         session.setReportFile(QDir(english.folder()).filePath(QStringLiteral("report.log")));
         mainwindow::MainScreen& window = session.window();
         window.show();
@@ -164,11 +162,10 @@ int main(int argc, char* argv[])
 
         session.chooseLanguage(QStringLiteral("Français"));
         layOut(window);
-        ok = mainwindow::screenshots::save(window, out.filePath(QStringLiteral("main-fr-after-switch.png"))) && ok;
+        ok = demo::screenshots::save(window, out.filePath(QStringLiteral("main-fr-after-switch.png"))) && ok;
         window.setReportRunner([&](mainwindow::ProductionWindow& report) {
             report.show();
-            ok = mainwindow::screenshots::save(report, out.filePath(QStringLiteral("report-fr-after-switch.png")))
-                && ok;
+            ok = demo::screenshots::save(report, out.filePath(QStringLiteral("report-fr-after-switch.png"))) && ok;
         });
         window.findChild<QAction*>(QStringLiteral("mnurapport"))->trigger();
     }

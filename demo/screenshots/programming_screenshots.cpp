@@ -11,11 +11,11 @@
 // Runs without a display (QT_QPA_PLATFORM=offscreen), on a copy of the
 // shipped config.xml and a device simulated in this process.
 
-#include "ui/widgets/Controls.h"
-#include "programming/demo/EditorSession.h"
+#include "demo/programming/EditorSession.h"
+#include "demo/screenshots/ScreenshotSupport.h"
 #include "programming/window/Programmation.h"
 #include "programming/window/QtImprimante.h"
-#include "mainwindow/widgets/ScreenshotSupport.h"
+#include "ui/widgets/Controls.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,7 +81,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     int exitCode = 0;
-    const auto folder = mainwindow::screenshots::start(argc, argv, "programming-screenshots", exitCode);
+    const auto folder = demo::screenshots::start(argc, argv, "programming-screenshots", exitCode);
     if (!folder)
         return exitCode;
     const QDir& out = *folder;
@@ -97,7 +97,7 @@ int main(int argc, char* argv[])
             auto* list = ui::findControl<QListWidget>(editor, QStringLiteral("ListeConditions"));
             list->setCurrentRow(3);
             editor.resize(editor.sizeHint());
-            ok = mainwindow::screenshots::save(editor, out.filePath(QStringLiteral("editor-%1.png").arg(suffix))) && ok;
+            ok = demo::screenshots::save(editor, out.filePath(QStringLiteral("editor-%1.png").arg(suffix))) && ok;
             editor.editeur().imprimeProgramme();
             std::printf("wrote %s\n", qPrintable(pdf));
             ok = pdfToPng(pdf, out.filePath(QStringLiteral("printout-%1").arg(suffix))) && ok;

@@ -11,7 +11,7 @@
 #include "core/config/Traduction.h"
 #include "core/link/MultiUsb.h"
 #include "core/requests/DeviceRequests.h"
-#include "mainwindow/demo/DemoSession.h"
+#include "demo/mainwindow/DemoSession.h"
 #include "programming/editor/EditeurProgrammation.h"
 #include "programming/storage/ProgramStore.h"
 #include "simulator/device/InProcessUsb.h"
@@ -20,31 +20,31 @@
 
 #include <memory>
 
-namespace vantrel::programming::demo {
+namespace vantrel::demo {
 
 class EditorSession {
 public:
     // Throws std::runtime_error when config.xml cannot be copied or the
     // program stored, or the device cannot be simulated.
-    explicit EditorSession(const Conditions& program);
+    explicit EditorSession(const programming::Conditions& program);
 
     // The language list holds English then Français; the state texts
     // follow the language chosen.
     void chooseLanguage(int index);
 
-    [[nodiscard]] ProgrammationServices services(Imprimante& imprimante);
+    [[nodiscard]] programming::ProgrammationServices services(programming::Imprimante& imprimante);
     [[nodiscard]] core::ConnectionState& state() { return state_; }
-    [[nodiscard]] Conditions& conditions() { return conditions_; }
+    [[nodiscard]] programming::Conditions& conditions() { return conditions_; }
     [[nodiscard]] core::config::ConfigStore& store() { return store_; }
 
 private:
-    mainwindow::demo::ConfigCopy config_{false};
+    ConfigCopy config_{false};
     ui::QtPrompter prompter_{QStringLiteral("Vantrel")};
     core::config::ConfigStore store_;
     core::config::Traduction traduction_{store_};
-    ProgramStore programs_{store_};
+    programming::ProgramStore programs_{store_};
     sim::VirtualTimeSource deviceTime_;
-    mainwindow::demo::QuickClock clock_{deviceTime_};
+    QuickClock clock_{deviceTime_};
     std::unique_ptr<sim::Simulator> simulator_;
     std::unique_ptr<sim::InProcessUsb> usb_;
     core::ConnectionState state_;
@@ -53,7 +53,7 @@ private:
     std::unique_ptr<core::MultiUsb> link_;
     std::unique_ptr<core::DeviceRequests> requests_;
     ui::QtFileDialogs fileDialogs_;
-    Conditions conditions_;
+    programming::Conditions conditions_;
 };
 
-} // namespace vantrel::programming::demo
+} // namespace vantrel::demo

@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-namespace vantrel::mainwindow::demo {
+namespace vantrel::demo {
 
 // The PC's clock, whose pauses and waits cost no time: the devices' time
 // moves on by as much (a wait still lets the window handle its events).
@@ -72,7 +72,7 @@ public:
     // Throws std::runtime_error when the devices cannot be simulated.
     Session(const QString& configFolder, const std::vector<sim::DeviceSetup>& devices);
 
-    [[nodiscard]] MainScreen& window() { return *window_; }
+    [[nodiscard]] mainwindow::MainScreen& window() { return *window_; }
     [[nodiscard]] QuickClock& clock() { return clock_; }
 
     // Chooses a language in the language list, as the user does.
@@ -102,7 +102,7 @@ private:
     platform::MemoryRegistry registry_; // no system information tool
     std::unique_ptr<sim::Simulator> simulator_;
     std::unique_ptr<sim::InProcessUsb> usb_;
-    std::unique_ptr<MainScreen> window_;
+    std::unique_ptr<mainwindow::MainScreen> window_;
 };
 
-} // namespace vantrel::mainwindow::demo
+} // namespace vantrel::demo

@@ -1,4 +1,4 @@
-#include "mainwindow/widgets/ScreenshotSupport.h"
+#include "demo/screenshots/ScreenshotSupport.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-namespace vantrel::mainwindow::screenshots {
+namespace vantrel::demo::screenshots {
 
 std::optional<QDir> start(int argc, char* argv[], const char* program, int& exitCode)
 {
@@ -35,4 +35,4 @@ bool save(QWidget& widget, const QString& path)
     return saved;
 }
 
-} // namespace vantrel::mainwindow::screenshots
+} // namespace vantrel::demo::screenshots
