@@ -7,8 +7,8 @@
 #include "loader/run/LoaderVersion.h"
 #include "loader/window/FlashwrightProgram.h"
 #include "loader/window/FrmMain.h"
-#include "loader/window/MessageBoxPrompter.h"
 #include "loader/window/QtHexFileDialog.h"
+#include "ui/services/QtServices.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -30,7 +30,10 @@ int main(int argc, char* argv[])
             .toStdString();
 
     flashwright::FrmMain window;
-    flashwright::MessageBoxPrompter prompter(&window, QApplication::applicationName());
+    // Every box belongs to the loader's window and shows its text as plain
+    // lines.
+    vantrel::ui::QtPrompter prompter(QApplication::applicationName(),
+                                     {.owner = &window, .plainLines = true, .arrowPointer = false});
     flashwright::QtHexFileDialog dialog(&window);
     vantrel::services::SystemClock clock;
     flashwright::FlashwrightProgram program(

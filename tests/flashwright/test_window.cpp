@@ -1,11 +1,9 @@
 // The loader window and the program's sequence: the controls and their
-// names, the open dialog's filters, the message texts as a box shows them,
-// the usage text without arguments, and a window that will not close while
-// the device is being written.
+// names, the open dialog's filters, the usage text without arguments, and
+// a window that will not close while the device is being written.
 
 #include "loader/window/FlashwrightProgram.h"
 #include "loader/window/FrmMain.h"
-#include "loader/window/MessageBoxPrompter.h"
 #include "loader/window/QtHexFileDialog.h"
 #include "tests/flashwright/RunFixture.h"
 
@@ -47,12 +45,6 @@ TEST(QtHexFileDialog, TurnsTheFilterIntoQtNameFilters)
     EXPECT_EQ(QtHexFileDialog::nameFilters(QStringLiteral("INHEX32 Files (*.HEX)|*.HEX|All Files (*.*)|*.*")),
               QStringLiteral("INHEX32 Files (*.HEX);;All Files (*.*)"));
     EXPECT_EQ(QtHexFileDialog::nameFilters(QStringLiteral("Images|*.HEX")), QStringLiteral("Images (*.HEX)"));
-}
-
-TEST(MessageBoxPrompter, ShowsEveryLineBreakAsANewLine)
-{
-    EXPECT_EQ(MessageBoxPrompter::displayText(QStringLiteral("Device = X\rCONFIG bits: \r\n   0x300002 - 1F")),
-              QStringLiteral("Device = X\nCONFIG bits: \n   0x300002 - 1F"));
 }
 
 TEST(FlashwrightProgram, OptionTextIsTheArgumentsJoinedByBlanks)

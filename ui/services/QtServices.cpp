@@ -70,14 +70,27 @@ QWidget* dialogParent()
     return window != nullptr && !mayGoByItself(window) ? window : nullptr;
 }
 
+QString QtPrompter::displayText(const QString& text)
+{
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return out;
+}
+
 services::MessageResult QtPrompter::message(const QString& text, const QString& title, services::MessageButtons buttons,
                                             services::MessageIcon icon)
 {
-    QMessageBox box(iconOf(icon), title.isEmpty() ? programTitle_ : title, text, buttonsOf(buttons), dialogParent());
+    QMessageBox box(iconOf(icon), title.isEmpty() ? programTitle_ : title, form_.plainLines ? displayText(text) : text,
+                    buttonsOf(buttons), form_.owner != nullptr ? form_.owner : dialogParent());
+    if (form_.plainLines)
+        box.setTextFormat(Qt::PlainText);
     // The user answers with the arrow, even during a busy operation.
-    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    if (form_.arrowPointer)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
     const int answer = box.exec();
-    QApplication::restoreOverrideCursor();
+    if (form_.arrowPointer)
+        QApplication::restoreOverrideCursor();
     switch (answer) {
     case QMessageBox::Cancel: return services::MessageResult::Cancel;
     case QMessageBox::Yes: return services::MessageResult::Yes;

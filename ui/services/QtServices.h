@@ -23,17 +23,44 @@ namespace vantrel::ui {
 // program is active, the box stands on its own.
 [[nodiscard]] QWidget* dialogParent();
 
-// Modal QMessageBox over dialogParent(). A box without a title of its own
-// carries the program's title.
+// Where a program's message boxes stand and how they show. The defaults
+// are Vantrel's. Flashwright, whose one window outlives every box and which
+// never shows a busy pointer, gives its window as the owner, and plain
+// lines without the arrow.
+struct MessageBoxForm {
+    // The window that every box belongs to; null: dialogParent() at each
+    // box.
+    QWidget* owner = nullptr;
+    // The text as plain text, with every CR LF and lone CR as a new line
+    // (displayText); otherwise as given, which QMessageBox shows as rich
+    // text when it looks like rich text.
+    bool plainLines = false;
+    // The arrow pointer over the whole application while the box waits,
+    // above a busy pointer and over the box's selectable text alike;
+    // otherwise each widget's own pointer.
+    bool arrowPointer = true;
+};
+
+// Modal QMessageBox. A box without a title of its own carries the
+// program's title. Closing a box (Escape, the title bar) answers with its
+// Cancel or No, else its OK.
 class QtPrompter final : public services::Prompter {
 public:
-    explicit QtPrompter(QString programTitle) : programTitle_(std::move(programTitle)) { }
+    explicit QtPrompter(QString programTitle, MessageBoxForm form = {})
+        : programTitle_(std::move(programTitle)), form_(form)
+    {
+    }
 
     services::MessageResult message(const QString& text, const QString& title, services::MessageButtons buttons,
                                     services::MessageIcon icon) override;
 
+    // The text as a box in plain lines shows it: CR LF and a lone CR start
+    // a new line.
+    [[nodiscard]] static QString displayText(const QString& text);
+
 private:
     QString programTitle_;
+    MessageBoxForm form_;
 };
 
 // The hourglass over the whole application. While it shows, windows keep
