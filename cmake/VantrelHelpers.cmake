@@ -31,6 +31,32 @@ function(vantrel_target_warnings target)
   target_compile_options(${target} PRIVATE ${VANTREL_WARNINGS})
 endfunction()
 
+# vantrel_add_library(NAME name [SOURCES ...] [LIBS ...] [PRIVATE_LIBS ...])
+# A library of the project, whose users include its headers by their path
+# from the top of the source tree. With SOURCES, a static library built
+# with the project's warnings that passes LIBS on to its users and keeps
+# PRIVATE_LIBS to itself; without, a library of headers alone that passes
+# LIBS on.
+function(vantrel_add_library)
+  cmake_parse_arguments(L "" "NAME" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
+  if(NOT L_NAME OR L_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "vantrel_add_library(NAME name [SOURCES ...] [LIBS ...] [PRIVATE_LIBS ...]): ${ARGN}")
+  endif()
+  if(NOT L_SOURCES)
+    if(L_PRIVATE_LIBS)
+      message(FATAL_ERROR "vantrel_add_library(${L_NAME}): a library of headers alone has no PRIVATE_LIBS")
+    endif()
+    add_library(${L_NAME} INTERFACE)
+    target_include_directories(${L_NAME} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${L_NAME} INTERFACE ${L_LIBS})
+    return()
+  endif()
+  add_library(${L_NAME} STATIC ${L_SOURCES})
+  target_include_directories(${L_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${L_NAME} PUBLIC ${L_LIBS} PRIVATE ${L_PRIVATE_LIBS})
+  vantrel_target_warnings(${L_NAME})
+endfunction()
+
 # vantrel_add_test(NAME name SOURCES ... LIBS ... [LABELS ...])
 # A GoogleTest program whose tests are listed in CTest one by one. Every
 # test runs with the offscreen Qt platform and in the C locale; tests
