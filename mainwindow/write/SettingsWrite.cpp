@@ -195,6 +195,11 @@ void SettingsWrite::programmerClick()
                             MessageIcon::None);
         break;
     }
+    // The reset belongs to the command, not to the write: it is sent in
+    // every case, a refused number included, and the device restarts with
+    // what its EEPROM holds, the new number or, after a refusal (which
+    // writes nothing), the one it had. The message is the only sign of a
+    // refusal; the reset reports nothing either way.
     static_cast<void>(l_.requests.resetDevice());
 }
 

@@ -3,15 +3,17 @@
 // The window Programmation: the editor of the output program. It carries
 // every control under the name the rest of the program knows it by
 // (control arrays, LabelHHMMSS, Sorties and ValeurLogiqueDefaut, share
-// one name and carry their "index" property, see
-// mainwindow/widgets/Controls.h) and wires them to the editor's logic
+// one name and carry their "index" property, see ui/widgets/Controls.h)
+// and wires them to the editor's logic
 // (programming/editor/EditeurProgrammation.h), which holds no widget.
 //
-// The main window opens it modally from its menu item mnuPLC:
+// The main window opens it modally from its menu item mnuPLC
+// (MainScreen::mnuPLCClick): it gives the editor, in
+// ProgrammationServices, its connection state, its requests, its stores,
+// its language list and state combo box (the list adapters of
+// ListeLangues and ValeurSortieLogique), the Conditions it holds and its
+// printer, then calls
 //
-//   programming::ProgrammationServices services{connectionState(), requests(), store, programs, prompter,
-//                                               texts(), *listeLanguesControl_, *valeurSortieLogiqueControl_,
-//                                               conditions_, fileDialogs, imprimante, clock};
 //   programming::window::ouvreProgrammation(services, this, programmationRunner_);
 //
 // A test passes a runner, which gets the loaded window instead of exec().
