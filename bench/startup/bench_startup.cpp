@@ -13,15 +13,9 @@
 
 #include "bench/common/BenchSupport.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -39,43 +33,22 @@ struct Run {
     bool ok = false;    // it started and ended with status 0
 };
 
-// Starts program (no arguments), waits for it to end and times it from
-// just before the start to its end.
+// Starts program (no arguments), reads what it writes, waits for it to
+// end and times it from just before the start to its end.
 Run timedRun(const std::filesystem::path& program)
 {
-    int pipeFds[2];
+    using vantrel::bench::ChildProcess;
     Run run;
-    if (::pipe(pipeFds) != 0) {
-        run.output = std::strerror(errno);
-        return run;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
-    std::string path = program.string();
-    char* argv[] = {path.data(), nullptr};
-
     const auto start = Steady::now();
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeFds[1]);
-    if (spawned != 0) {
-        ::close(pipeFds[0]);
-        run.output = std::strerror(spawned);
+    ChildProcess child({program.string()}, vantrel::bench::ErrorOutput::AsOutput, vantrel::bench::Output::Captured);
+    if (!child.started()) {
+        run.output = std::strerror(child.startError());
         return run;
     }
-    char buffer[256];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        run.output.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
+    run.output = child.readOutput();
+    const int code = child.waitForExit();
     run.ms = std::chrono::duration<double, std::milli>(Steady::now() - start).count();
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.ok = code == 0;
     return run;
 }
 
