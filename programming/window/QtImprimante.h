@@ -19,7 +19,7 @@ public:
     // Sets the printer up before a printout; false: the user cancelled.
     using Choix = std::function<bool(QPrinter&)>;
 
-    // choix empty: QPrintDialog over parent (or mainwindow::dialogParent()).
+    // choix empty: QPrintDialog over parent (or ui::dialogParent()).
     explicit QtImprimante(QWidget* parent = nullptr, Choix choix = {});
 
     // A choice that prints to the PDF file path, without a dialog.
