@@ -110,6 +110,7 @@ check "the installed vantrel-devsim answers" control list
   >"$WORK/vantrel.out" 2>"$WORK/vantrel.err"
 status=$?
 sed 's/^/    vantrel: /' "$WORK/vantrel.out"
+[ "$status" -eq 0 ] || sed 's/^/    vantrel (errors): /' "$WORK/vantrel.err"
 check "the installed vantrel started and ended (status $status)" test "$status" -eq 0
 check "its device choice lists the simulated device" grep -q '^device: .*2\.71' "$WORK/vantrel.out"
 check "its window showed after the device choice" grep -qx 'main window: shown' "$WORK/vantrel.out"
@@ -123,6 +124,7 @@ check "its config.xml is the user's copy of the installed one" \
   >"$WORK/flashwright.out" 2>"$WORK/flashwright.err"
 status=$?
 sed 's/^/    flashwright: /' "$WORK/flashwright.out"
+[ "$status" -eq 0 ] || sed 's/^/    flashwright (errors): /' "$WORK/flashwright.err"
 check "the installed flashwright completed its run (status $status)" test "$status" -eq 0
 check "it said so" grep -qx 'box: Programming complete.' "$WORK/flashwright.out"
 check "its work files are in the user's folder" test -s "$home/.local/share/vantrel/flashwright/progmem.txt"
@@ -188,6 +190,7 @@ Version: $VERSION"
 fi
 
 if [ "$failures" -ne 0 ]; then
+  sed 's/^/    vantrel-devsim: /' "$WORK/devsim.log"
   echo "$failures of $checks checks failed (files in $WORK)"
   exit 1
 fi
