@@ -522,4 +522,28 @@ bool ConfigStore::importeConfiguration(const QString& file)
     });
 }
 
+Message ConfigStore::copieConfiguration(const QString& file)
+{
+    QByteArray bytes;
+    {
+        FileLock lock(configPath(), *clock_, lockTimeout_);
+        if (lock.acquire() == FileLock::Result::Busy) {
+            return lock.problem();
+        }
+        // Without a lock file (a folder this user may not write to)
+        // config.xml can still be read.
+        auto read = readFileBytes(configPath());
+        if (auto* error = std::get_if<ConfigError>(&read)) {
+            return error->problem;
+        }
+        bytes = std::move(std::get<QByteArray>(read));
+    }
+    FileLock lock(file, *clock_, lockTimeout_);
+    if (lock.acquire() == FileLock::Result::Busy) {
+        return lock.problem();
+    }
+    // Without a lock file the writer says why the folder takes no file.
+    return writer_->replaceFile(file, bytes);
+}
+
 } // namespace vantrel::core::config

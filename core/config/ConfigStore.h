@@ -191,6 +191,14 @@ public:
     // fails.
     [[nodiscard]] bool importeConfiguration(const QString& file);
 
+    // Copies config.xml as it stands, byte for byte, onto file (a program
+    // file), which is replaced in one step: config.xml is read under its
+    // lock, so that no change of another program is halfway through, and
+    // file is replaced under its own. Returns an empty message on success,
+    // else the problem, which the caller reports in its own words (nothing
+    // is shown here); file then keeps its previous contents.
+    [[nodiscard]] services::Message copieConfiguration(const QString& file);
+
 private:
     [[nodiscard]] QString pathOf(const QString& file) const;
     void report(ConfigError error);

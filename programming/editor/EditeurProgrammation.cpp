@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <limits>
 #include <utility>
-#include <variant>
 
 namespace vantrel::programming {
 
@@ -476,17 +475,10 @@ void EditeurProgrammation::enregistrerProgClick()
     const core::config::ConfigValue ancien = s_.store.litConfiguration(kNomProgramme);
     (void)s_.store.ecritConfiguration(kNomProgramme, nom);
 
-    // A copy of config.xml as it stands, written beside the target and
-    // renamed over it: a failure leaves the target as it was. Why it failed
-    // is said in the program's own words (the system's reason, errno).
-    services::Message problem;
-    const auto bytes = core::config::readFileBytes(s_.store.configPath());
-    if (const auto* error = std::get_if<core::config::ConfigError>(&bytes)) {
-        problem = error->problem;
-    } else {
-        problem = core::config::AtomicFileWriter().replaceFile(path, std::get<QByteArray>(bytes));
-    }
-    if (!problem.isEmpty()) {
+    // A copy of config.xml as it stands, put in place of the target in one
+    // step: a failure leaves the target as it was. Why it failed is said in
+    // the program's own words (the system's reason, errno).
+    if (const services::Message problem = s_.store.copieConfiguration(path); !problem.isEmpty()) {
         if (ancien.isText())
             (void)s_.store.ecritConfiguration(kNomProgramme, ancien.toString());
         message(s_.texts(services::Message(QStringLiteral("The program could not be saved in %1: %2"))
