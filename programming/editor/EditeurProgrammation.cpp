@@ -1,19 +1,12 @@
 #include "programming/editor/EditeurProgrammation.h"
 
-#include "core/config/FileAccess.h"
 #include "core/config/TextValues.h"
-#include "core/config/XmlNodes.h"
 #include "core/controls/TypedNumbers.h"
 #include "core/dates/GestionDate.h"
 #include "core/protocol/EepromMap.h"
-#include "programming/transfer/ProgramTransfer.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "programming/editor/EtatDefaut.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <filesystem>
 #include <limits>
 #include <utility>
 
@@ -49,16 +42,11 @@ int entryOf(const core::config::ListControl& list, core::config::ItemData code)
     return -1;
 }
 
-std::filesystem::path fsPath(const QString& path)
-{
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
 } // namespace
 
 EditeurProgrammation::EditeurProgrammation(const ProgrammationServices& services,
                                            const ControlesProgrammation& controles, FenetreProgrammation fenetre)
-    : s_(services), c_(controles), fenetre_(std::move(fenetre))
+    : s_(services), c_(controles), fenetre_(std::move(fenetre)), fichiers_(services, controles.nomFichier, *this)
 {
 }
 
@@ -434,158 +422,16 @@ void EditeurProgrammation::valeurLogiqueDefautClick(int /*index*/)
 
 void EditeurProgrammation::sortiesClick(int index) { c_.valeurLogiqueDefautControle.setEnabled(index == 0); }
 
-// --- Program files ------------------------------------------------------------------
+// --- Reloading -------------------------------------------------------------------
 
-services::FileDialogRequest EditeurProgrammation::dialogueProgramme(const QString& fileName) const
+bool EditeurProgrammation::rechargeConditions(const QString& fichier)
 {
-    services::FileDialogRequest request;
-    request.filter = QStringLiteral("Prg (*.prg)");
-    request.folder = s_.store.folder().path();
-    request.fileName = fileName;
-    request.defaultSuffix = QStringLiteral("prg");
-    return request;
-}
-
-bool EditeurProgrammation::estConfig(const QString& path) const
-{
-    const QString config = s_.store.configPath();
-    std::error_code error;
-    if (std::filesystem::equivalent(fsPath(path), fsPath(config), error) && !error)
-        return true;
-    return QFileInfo(path).absoluteFilePath() == QFileInfo(config).absoluteFilePath();
-}
-
-void EditeurProgrammation::refuseConfig(const QString& path)
-{
-    message(s_.texts(QStringLiteral("%1 is the configuration file of Vantrel: it cannot be used as a program file."))
-                .arg(path),
-            services::MessageIcon::Exclamation);
-}
-
-void EditeurProgrammation::enregistrerProgClick()
-{
-    const QString path = s_.fileDialogs.saveFileName(dialogueProgramme(QString()));
-    if (path.isEmpty())
-        return;
-    if (estConfig(path)) {
-        refuseConfig(path);
-        return;
-    }
-    const QString nom = QFileInfo(path).fileName();
-    const core::config::ConfigValue ancien = s_.store.litConfiguration(kNomProgramme);
-    (void)s_.store.ecritConfiguration(kNomProgramme, nom);
-
-    // A copy of config.xml as it stands, put in place of the target in one
-    // step: a failure leaves the target as it was. Why it failed is said in
-    // the program's own words (the system's reason, errno).
-    if (const services::Message problem = s_.store.copieConfiguration(path); !problem.isEmpty()) {
-        if (ancien.isText())
-            (void)s_.store.ecritConfiguration(kNomProgramme, ancien.toString());
-        message(s_.texts(services::Message(QStringLiteral("The program could not be saved in %1: %2"))
-                             .arg(path)
-                             .arg(problem)),
-                services::MessageIcon::Critical);
-        return;
-    }
-    c_.nomFichier.setText(nom);
-}
-
-void EditeurProgrammation::lireProgClick()
-{
-    const QString path = s_.fileDialogs.openFileName(dialogueProgramme(QString()));
-    if (path.isEmpty())
-        return;
-
-    // Everything is checked before anything changes: a file that cannot be
-    // imported leaves config.xml, the program and the window as they were.
-    {
-        const auto document = s_.store.load(path);
-        if (!document)
-            return; // reported, naming the file
-        if (!core::config::xml::sectionIgnoringCase(document->root(), "CONDITIONS")) {
-            message(s_.texts(QStringLiteral("%1 holds no output program: nothing was read.")).arg(path),
-                    services::MessageIcon::Exclamation);
-            return;
-        }
-        // The import replaces only the sections that config.xml holds: one
-        // without CONDITIONS would take nothing of the file's program.
-        const auto config = s_.store.load();
-        if (!config)
-            return; // reported
-        if (!core::config::xml::sectionIgnoringCase(config->root(), "CONDITIONS")) {
-            message(s_.texts(QStringLiteral("%1 has no CONDITIONS section to take the output program of %2: nothing "
-                                            "was read."))
-                        .arg(s_.store.configPath(), path),
-                    services::MessageIcon::Exclamation);
-            return;
-        }
-    }
-    const EtatDefautSortie etat = etatDefautPremiereLangue(s_.programs, s_.listeLangues, 0, path);
-    if (etat.origine == EtatDefautSortie::Origine::ConfigNonChargee)
-        return; // reported
-    if (etat.invalide()) {
-        message(s_.texts(QStringLiteral(
-                             "The default state stored in %1 is %2, and it must be 0 (Close) or 1 (Open): nothing was "
-                             "read."))
-                    .arg(path, etat.texte),
-                services::MessageIcon::Exclamation);
-        return;
-    }
-    if (!s_.store.importeConfiguration(path))
-        return; // reported; config.xml is unchanged
-
-    const QString nom = QFileInfo(path).fileName();
-    afficheEtatDefaut(path);
-    (void)s_.store.ecritConfiguration(kNomProgramme, nom);
-    c_.nomFichier.setText(nom);
     chargementEnCours_ = true;
-    rechargeConditions(QString());
-    chargementEnCours_ = false;
-
-    // The program stays as the file holds it, to be shortened here: the
-    // transfer refuses it until it fits the device.
-    if (const int tiennent = conditionsQuiTiennent(s_.conditions);
-        programmeCharge_ && tiennent < s_.conditions.count()) {
-        message(s_.texts(QStringLiteral("%1 holds %2 conditions, and the device has room for only the first %3 of "
-                                        "them: delete conditions before the program is written to the device."))
-                    .arg(path, QString::number(s_.conditions.count()), QString::number(tiennent)),
-                services::MessageIcon::Exclamation);
-    }
-}
-
-void EditeurProgrammation::rechargeConditions(const QString& fichier)
-{
     indexCourant_ = -1;
     chargeProgramme(fichier);
     afficheEtatDefaut(fichier);
-}
-
-void EditeurProgrammation::detruireProgClick()
-{
-    const QString path = s_.fileDialogs.openFileName(dialogueProgramme(c_.nomFichier.text()));
-    if (path.isEmpty())
-        return;
-    if (estConfig(path)) {
-        refuseConfig(path);
-        return;
-    }
-    const QString question
-        = s_.texts(QStringLiteral("Voulez Détruire le fichier ")) + u' ' + path + QStringLiteral(" ?");
-    if (s_.prompter.message(question, QString(), services::MessageButtons::YesNo, services::MessageIcon::None)
-        != services::MessageResult::Yes)
-        return;
-    QFile file(path);
-    file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser); // even read-only
-    errno = 0;
-    if (!file.remove()) {
-        const int error = errno; // the system's reason, said in the program's own words
-        message(s_.texts(services::Message(QStringLiteral("The file %1 could not be deleted: %2"))
-                             .arg(path)
-                             .arg(core::config::fileProblem(error, core::config::FileAction::Delete))),
-                services::MessageIcon::Critical);
-        return;
-    }
-    c_.nomFichier.setText(QString());
+    chargementEnCours_ = false;
+    return programmeCharge_;
 }
 
 // --- Printout ---------------------------------------------------------------------

@@ -6,7 +6,9 @@
 // the user selects another line, adds a condition or saves the one shown.
 // Every commit writes the whole program into config.xml, and so does
 // leaving with the Quit button. The same window carries the output's
-// default state, the program files and the printout.
+// default state, the printout, and beside the editing its program files
+// (FichiersProgramme), a class of its own that the editor holds and the
+// window wires its buttons to.
 //
 // Line k of ListeConditions (from 0) shows condition k + 1 of the program
 // (from 1); showing and committing do nothing while the two disagree in
@@ -19,8 +21,8 @@
 // saves nothing until a program is loaded again.
 
 #include "core/controls/Controls.h"
-#include "core/services/FileDialogs.h"
 #include "programming/editor/EtatDefaut.h"
+#include "programming/editor/FichiersProgramme.h"
 #include "programming/editor/Impression.h"
 #include "programming/editor/ProgrammationServices.h"
 
@@ -39,7 +41,7 @@ struct FenetreProgrammation {
     std::function<void()> ferme;                      // closes the window
 };
 
-class EditeurProgrammation {
+class EditeurProgrammation final : private ProgrammeEdite {
 public:
     // The entry of ListeJours at this position is the period entry.
     static constexpr int kPositionPeriode = 10;
@@ -65,9 +67,6 @@ public:
     void valeurTemporisationChange();
     void valeurLogiqueDefautClick(int index);
     void sortiesClick(int index);
-    void enregistrerProgClick();
-    void lireProgClick();
-    void detruireProgClick();
     void imprimerProgClick();
 
     // --- Procedures -------------------------------------------------------
@@ -83,6 +82,9 @@ public:
     // Prints the program as it is in memory.
     void imprimeProgramme();
 
+    // The program files of the window.
+    [[nodiscard]] FichiersProgramme& fichiers() { return fichiers_; }
+
     // --- State ------------------------------------------------------------
     [[nodiscard]] int indexCourant() const { return indexCourant_; }
     [[nodiscard]] bool chargementEnCours() const { return chargementEnCours_; }
@@ -94,16 +96,15 @@ public:
 private:
     void afficheCondition(bool enregistrer);
     void enregistreCondition(int index);
-    void afficheEtatDefaut(const QString& fichier);
-    void rechargeConditions(const QString& fichier);
     void chargeProgramme(const QString& fichier);
     bool sauveProgramme(bool change);
-    [[nodiscard]] bool estConfig(const QString& path) const;
-    void refuseConfig(const QString& path);
-    [[nodiscard]] services::FileDialogRequest dialogueProgramme(const QString& fileName) const;
     [[nodiscard]] TextesImpression textesImpression();
     [[nodiscard]] bool listeEnAccord() const;
     void message(const QString& text, services::MessageIcon icon);
+
+    // ProgrammeEdite: what a program file read changes here.
+    void afficheEtatDefaut(const QString& fichier) override;
+    bool rechargeConditions(const QString& fichier) override;
 
     ProgrammationServices s_;
     ControlesProgrammation c_;
@@ -113,6 +114,7 @@ private:
     bool chargementEnCours_ = false;
     bool programmeCharge_ = false;
     bool commeConfig_ = false; // the program in memory is the one config.xml holds
+    FichiersProgramme fichiers_;
 };
 
 } // namespace vantrel::programming

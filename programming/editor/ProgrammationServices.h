@@ -2,8 +2,7 @@
 
 // What the program editor works with: the services that the main window
 // gives it, and the window's controls as the editor's logic drives them.
-// In a header of their own, so that the classes beside the editor can
-// take them too.
+// The editor and its program files share them.
 
 #include "core/config/ConfigStore.h"
 #include "core/config/ListControl.h"

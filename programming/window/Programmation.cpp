@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace vantrel::programming::window {
 namespace {
 
@@ -117,18 +119,20 @@ Programmation::Programmation(const ProgrammationServices& services, QWidget* par
     valeurPeriodeControl_->setOnChange([&e] { e.valeurPeriodeChange(); });
     valeurTemporisationControl_->setOnChange([&e] { e.valeurTemporisationChange(); });
 
-    const auto onClick = [this](const char* name, void (EditeurProgrammation::*handler)()) {
+    // The buttons of the program files go to the class that handles them,
+    // the others to the editor.
+    const auto onClick = [this](const char* name, auto handler) {
         QPushButton* button = ui::findControl<QPushButton>(*this, QString::fromLatin1(name));
-        connect(button, &QPushButton::clicked, this, [this, handler] { (editeur_.get()->*handler)(); });
+        connect(button, &QPushButton::clicked, this, std::move(handler));
     };
-    onClick("Ajouter", &EditeurProgrammation::ajouterClick);
-    onClick("DetruireCondition", &EditeurProgrammation::detruireConditionClick);
-    onClick("ModifierCondition", &EditeurProgrammation::modifierConditionClick);
-    onClick("SortirProgrammation", &EditeurProgrammation::sortirProgrammationClick);
-    onClick("LireProg", &EditeurProgrammation::lireProgClick);
-    onClick("EnregistrerProg", &EditeurProgrammation::enregistrerProgClick);
-    onClick("DetruireProg", &EditeurProgrammation::detruireProgClick);
-    onClick("ImprimerProg", &EditeurProgrammation::imprimerProgClick);
+    onClick("Ajouter", [&e] { e.ajouterClick(); });
+    onClick("DetruireCondition", [&e] { e.detruireConditionClick(); });
+    onClick("ModifierCondition", [&e] { e.modifierConditionClick(); });
+    onClick("SortirProgrammation", [&e] { e.sortirProgrammationClick(); });
+    onClick("LireProg", [&e] { e.fichiers().lireProgClick(); });
+    onClick("EnregistrerProg", [&e] { e.fichiers().enregistrerProgClick(); });
+    onClick("DetruireProg", [&e] { e.fichiers().detruireProgClick(); });
+    onClick("ImprimerProg", [&e] { e.imprimerProgClick(); });
 }
 
 Programmation::~Programmation() = default;

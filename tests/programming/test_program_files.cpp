@@ -41,7 +41,7 @@ TEST_F(ProgramFilesTest, AProgramSavedThenReadBackUnderAnotherNameComesBackWhole
     valeurLogiqueDefaut.setSelectedIndex(1); // Open, stored at once
     const QString first = path(QStringLiteral("site.prg"));
     fileDialogs.saveAnswers.push_back(first);
-    editor->enregistrerProgClick();
+    editor->fichiers().enregistrerProgClick();
     EXPECT_EQ(nomFichier.text(), QStringLiteral("site.prg"));
     EXPECT_EQ(nomProgramme(), QStringLiteral("site.prg"));
     const auto& asked = fileDialogs.asked.back();
@@ -60,7 +60,7 @@ TEST_F(ProgramFilesTest, AProgramSavedThenReadBackUnderAnotherNameComesBackWhole
     const QString second = path(QStringLiteral("copy.prg"));
     ASSERT_TRUE(QFile::copy(first, second));
     fileDialogs.openAnswers.push_back(second);
-    editor->lireProgClick();
+    editor->fichiers().lireProgClick();
     EXPECT_EQ(inConfig(), saved);
     EXPECT_EQ(held(), saved);
     EXPECT_EQ(listeConditions.count(), 2);
@@ -75,14 +75,14 @@ TEST_F(ProgramFilesTest, SavingJustAfterAddingWritesTheProgramAsLastCommitted)
 {
     editor->ajouterClick();
     fileDialogs.saveAnswers.push_back(path(QStringLiteral("a.prg")));
-    editor->enregistrerProgClick();
+    editor->fichiers().enregistrerProgClick();
     Conditions inFile;
     ASSERT_TRUE(programs().litConditions(inFile, nullptr, path(QStringLiteral("a.prg"))));
     EXPECT_EQ(inFile.count(), 2);
     // Saving onto the file again replaces it without a question.
     editor->modifierConditionClick();
     fileDialogs.saveAnswers.push_back(path(QStringLiteral("a.prg")));
-    editor->enregistrerProgClick();
+    editor->fichiers().enregistrerProgClick();
     Conditions again;
     ASSERT_TRUE(programs().litConditions(again, nullptr, path(QStringLiteral("a.prg"))));
     EXPECT_EQ(again.count(), 3);
@@ -99,10 +99,10 @@ TEST_F(ProgramFilesTest, ConfigXmlIsNeverTheTargetOfASaveOrADelete)
         SCOPED_TRACE(target.toStdString());
         fileDialogs.saveAnswers.push_back(target);
         prompter.expect(QStringLiteral("is the configuration file of Vantrel"));
-        editor->enregistrerProgClick();
+        editor->fichiers().enregistrerProgClick();
         fileDialogs.openAnswers.push_back(target);
         prompter.expect(QStringLiteral("is the configuration file of Vantrel"));
-        editor->detruireProgClick();
+        editor->fichiers().detruireProgClick();
     }
     EXPECT_EQ(configBytes(), before);
     EXPECT_EQ(nomFichier.text(), QString());
@@ -134,7 +134,7 @@ TEST_F(ProgramFilesTest, AFileThatCannotBeImportedLeavesEverythingAsItWas)
         core::config::testing::writeBytes(file, c.bytes);
         fileDialogs.openAnswers.push_back(file);
         prompter.expect(QString::fromUtf8(c.message));
-        editor->lireProgClick();
+        editor->fichiers().lireProgClick();
         EXPECT_EQ(configBytes(), before);
         EXPECT_EQ(held(), saved);
         EXPECT_EQ(listeConditions.count(), 2);
@@ -142,7 +142,7 @@ TEST_F(ProgramFilesTest, AFileThatCannotBeImportedLeavesEverythingAsItWas)
     }
     fileDialogs.openAnswers.push_back(path(QStringLiteral("missing.prg")));
     prompter.expect(QStringLiteral("missing.prg"));
-    editor->lireProgClick();
+    editor->fichiers().lireProgClick();
     EXPECT_EQ(configBytes(), before);
 }
 
@@ -160,7 +160,7 @@ TEST_F(ProgramFilesTest, AFileThatHoldsMoreThanTheDeviceTakesIsReadAndSaysSoAtOn
 
     // Fifteen conditions without a time part fill the device: no message.
     fileDialogs.openAnswers.push_back(fileWith(QStringLiteral("full.prg"), 15, 0));
-    editor->lireProgClick();
+    editor->fichiers().lireProgClick();
     EXPECT_EQ(held().size(), 15U);
 
     // 45 days: eight fit. The program is read whole, to be shortened here.
@@ -169,7 +169,7 @@ TEST_F(ProgramFilesTest, AFileThatHoldsMoreThanTheDeviceTakesIsReadAndSaysSoAtOn
     prompter.expect(file
                     + QStringLiteral(" holds 45 conditions, and the device has room for only the first 8 of them: "
                                      "delete conditions before the program is written to the device."));
-    editor->lireProgClick();
+    editor->fichiers().lireProgClick();
     EXPECT_EQ(held().size(), 45U);
     EXPECT_EQ(listeConditions.count(), 45);
     EXPECT_EQ(inConfig().size(), 45U);
@@ -200,7 +200,7 @@ TEST_F(ProgramFilesTest, AConfigXmlWithoutAConditionsSectionReadsNoProgramFile)
         core::config::testing::writeBytes(file, c.file);
         fileDialogs.openAnswers.push_back(file);
         prompter.expect(c.message);
-        editor->lireProgClick();
+        editor->fichiers().lireProgClick();
         EXPECT_EQ(configBytes(), noProgram);
         EXPECT_EQ(held(), saved) << "the editor keeps its program";
         EXPECT_EQ(listeConditions.count(), 2);
@@ -215,7 +215,7 @@ TEST_F(ProgramFilesTest, ASaveThatFailsLeavesTheNameAsItWas)
     const QByteArray before = configBytes();
     fileDialogs.saveAnswers.push_back(path(QStringLiteral("no/such/folder/a.prg")));
     prompter.expect(QStringLiteral("The program could not be saved in"));
-    editor->enregistrerProgClick();
+    editor->fichiers().enregistrerProgClick();
     EXPECT_EQ(nomFichier.text(), QStringLiteral("kept.prg"));
     EXPECT_EQ(configBytes(), before);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("no/such/folder/a.prg"))));
@@ -231,22 +231,22 @@ TEST_F(ProgramFilesTest, DeletingAsksFirstAndRemovesEvenAReadOnlyFile)
     fileDialogs.openAnswers.push_back(file);
     prompter.expect(QStringLiteral("Voulez Détruire le fichier  ") + file + QStringLiteral(" ?"),
                     services::MessageResult::No);
-    editor->detruireProgClick();
+    editor->fichiers().detruireProgClick();
     EXPECT_EQ(fileDialogs.asked.back().fileName, QStringLiteral("old.prg"));
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(prompter.shown().back().buttons, services::MessageButtons::YesNo);
 
     fileDialogs.openAnswers.push_back(file);
     prompter.expect(QStringLiteral("Voulez Détruire le fichier"), services::MessageResult::Yes);
-    editor->detruireProgClick();
+    editor->fichiers().detruireProgClick();
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(nomFichier.text(), QString());
 
     // Cancelled dialogs do nothing.
     const QByteArray before = configBytes();
-    editor->detruireProgClick();
-    editor->enregistrerProgClick();
-    editor->lireProgClick();
+    editor->fichiers().detruireProgClick();
+    editor->fichiers().enregistrerProgClick();
+    editor->fichiers().lireProgClick();
     EXPECT_EQ(configBytes(), before);
 }
 
