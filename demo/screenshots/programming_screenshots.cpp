@@ -98,7 +98,7 @@ int main(int argc, char* argv[])
             list->setCurrentRow(3);
             editor.resize(editor.sizeHint());
             ok = demo::screenshots::save(editor, out.filePath(QStringLiteral("editor-%1.png").arg(suffix))) && ok;
-            editor.editeur().imprimeProgramme();
+            editor.editeur().impression().imprimeProgramme();
             std::printf("wrote %s\n", qPrintable(pdf));
             ok = pdfToPng(pdf, out.filePath(QStringLiteral("printout-%1").arg(suffix))) && ok;
         });

@@ -6,9 +6,9 @@
 // the user selects another line, adds a condition or saves the one shown.
 // Every commit writes the whole program into config.xml, and so does
 // leaving with the Quit button. The same window carries the output's
-// default state, the printout, and beside the editing its program files
-// (FichiersProgramme), a class of its own that the editor holds and the
-// window wires its buttons to.
+// default state, and beside the editing its program files
+// (FichiersProgramme) and its printout (ImpressionProgramme), each a class
+// of its own that the editor holds and the window wires its buttons to.
 //
 // Line k of ListeConditions (from 0) shows condition k + 1 of the program
 // (from 1); showing and committing do nothing while the two disagree in
@@ -23,7 +23,7 @@
 #include "core/controls/Controls.h"
 #include "programming/editor/EtatDefaut.h"
 #include "programming/editor/FichiersProgramme.h"
-#include "programming/editor/Impression.h"
+#include "programming/editor/ImpressionProgramme.h"
 #include "programming/editor/ProgrammationServices.h"
 
 #include <QString>
@@ -67,7 +67,6 @@ public:
     void valeurTemporisationChange();
     void valeurLogiqueDefautClick(int index);
     void sortiesClick(int index);
-    void imprimerProgClick();
 
     // --- Procedures -------------------------------------------------------
 
@@ -79,11 +78,9 @@ public:
     // A failed read (reported by the link) keeps the state shown.
     void litValeursDefaut();
 
-    // Prints the program as it is in memory.
-    void imprimeProgramme();
-
-    // The program files of the window.
+    // The program files and the printout of the window.
     [[nodiscard]] FichiersProgramme& fichiers() { return fichiers_; }
+    [[nodiscard]] ImpressionProgramme& impression() { return impression_; }
 
     // --- State ------------------------------------------------------------
     [[nodiscard]] int indexCourant() const { return indexCourant_; }
@@ -98,9 +95,7 @@ private:
     void enregistreCondition(int index);
     void chargeProgramme(const QString& fichier);
     bool sauveProgramme(bool change);
-    [[nodiscard]] TextesImpression textesImpression();
     [[nodiscard]] bool listeEnAccord() const;
-    void message(const QString& text, services::MessageIcon icon);
 
     // ProgrammeEdite: what a program file read changes here.
     void afficheEtatDefaut(const QString& fichier) override;
@@ -115,6 +110,7 @@ private:
     bool programmeCharge_ = false;
     bool commeConfig_ = false; // the program in memory is the one config.xml holds
     FichiersProgramme fichiers_;
+    ImpressionProgramme impression_;
 };
 
 } // namespace vantrel::programming

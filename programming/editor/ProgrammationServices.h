@@ -2,7 +2,7 @@
 
 // What the program editor works with: the services that the main window
 // gives it, and the window's controls as the editor's logic drives them.
-// The editor and its program files share them.
+// The editor, its program files and its printout share them.
 
 #include "core/config/ConfigStore.h"
 #include "core/config/ListControl.h"

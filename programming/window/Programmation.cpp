@@ -119,8 +119,8 @@ Programmation::Programmation(const ProgrammationServices& services, QWidget* par
     valeurPeriodeControl_->setOnChange([&e] { e.valeurPeriodeChange(); });
     valeurTemporisationControl_->setOnChange([&e] { e.valeurTemporisationChange(); });
 
-    // The buttons of the program files go to the class that handles them,
-    // the others to the editor.
+    // The buttons of the conditions go to the editor, those of the program
+    // files and the printout to the classes that handle them.
     const auto onClick = [this](const char* name, auto handler) {
         QPushButton* button = ui::findControl<QPushButton>(*this, QString::fromLatin1(name));
         connect(button, &QPushButton::clicked, this, std::move(handler));
@@ -132,7 +132,7 @@ Programmation::Programmation(const ProgrammationServices& services, QWidget* par
     onClick("LireProg", [&e] { e.fichiers().lireProgClick(); });
     onClick("EnregistrerProg", [&e] { e.fichiers().enregistrerProgClick(); });
     onClick("DetruireProg", [&e] { e.fichiers().detruireProgClick(); });
-    onClick("ImprimerProg", [&e] { e.imprimerProgClick(); });
+    onClick("ImprimerProg", [&e] { e.impression().imprimerProgClick(); });
 }
 
 Programmation::~Programmation() = default;

@@ -6,8 +6,8 @@
 // one name and carry their "index" property, see ui/widgets/Controls.h)
 // and wires them to the editor's logic
 // (programming/editor/EditeurProgrammation.h), which holds no widget: the
-// buttons of the program files to its FichiersProgramme, the others to the
-// editor itself.
+// buttons of the program files to its FichiersProgramme, that of the
+// printout to its ImpressionProgramme, the others to the editor itself.
 //
 // The main window opens it modally from its menu item mnuPLC
 // (MainScreen::mnuPLCClick): it gives the editor, in

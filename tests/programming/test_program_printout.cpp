@@ -190,7 +190,7 @@ TEST_F(EditorPrintoutTest, TheEditorPrintsTheProgramInMemoryWithItsDefaultStates
     ASSERT_TRUE(store().ecritConfiguration(QStringLiteral("NomProgramme"), QStringLiteral("site.prg")));
     open();
     editor->ajouterClick(); // in memory only: printed too
-    editor->imprimerProgClick();
+    editor->impression().imprimerProgClick();
     EXPECT_THAT(imprimante.texts(),
                 ElementsAre(QStringLiteral("05/03/2014\tsite.prg - Page : 1"), QStringLiteral("Valeurs par défaut"),
                             QStringLiteral("Bistable valve"), QStringLiteral("Close"), QStringLiteral("Condition 1"),
@@ -203,22 +203,22 @@ TEST_F(EditorPrintoutTest, TheEditorPrintsTheProgramInMemoryWithItsDefaultStates
     QByteArray config = configBytes();
     config.replace("<DEFAUT>0</DEFAUT>", "<DEFAUT>0.5</DEFAUT>");
     writeConfig(config);
-    editor->imprimerProgClick();
+    editor->impression().imprimerProgClick();
     EXPECT_EQ(imprimante.texts().at(3), QStringLiteral("not a state (0.5)"));
     writeConfig("not xml");
     prompter.expect(QStringLiteral("config.xml"));
-    editor->imprimerProgClick();
+    editor->impression().imprimerProgClick();
     EXPECT_EQ(imprimante.texts().at(3), QStringLiteral("unknown (config.xml could not be read)"));
 
     // Cancelled: nothing printed. A printer that fails says so.
     imprimante.pages.clear();
     imprimante.cancel = true;
-    editor->imprimerProgClick();
+    editor->impression().imprimerProgClick();
     EXPECT_TRUE(imprimante.pages.empty());
     imprimante.cancel = false;
     imprimante.fail = true;
     prompter.expect(QStringLiteral("The program could not be printed on Memory printer."));
-    editor->imprimerProgClick();
+    editor->impression().imprimerProgClick();
 }
 
 } // namespace
