@@ -58,22 +58,16 @@ DaylightSaving::DaylightSaving(core::config::ConfigStore& store, core::DeviceReq
 {
 }
 
-bool DaylightSaving::dayLightSaving(bool out, bool xml, bool init)
+bool DaylightSaving::dayLightSaving(Mode mode)
 {
-    if (init) {
-        remplitListes();
-        return true;
+    switch (mode) {
+    case Mode::FillLists: remplitListes(); return true;
+    case Mode::DeviceToControls: deviceVersControles(); return true;
+    case Mode::ControlsToDevice: return controlesVersDevice();
+    case Mode::ConfigToControls: configVersControles(); return true;
+    case Mode::ControlsToConfig: return controlesVersConfig();
     }
-    if (xml) {
-        if (out)
-            return controlesVersConfig();
-        configVersControles();
-        return true;
-    }
-    if (out)
-        return controlesVersDevice();
-    deviceVersControles();
-    return true;
+    return true; // no other mode
 }
 
 void DaylightSaving::remplitListes()

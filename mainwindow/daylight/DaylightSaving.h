@@ -4,13 +4,14 @@
 // winter rules (month, week of the month, day, hour) and the shift in
 // minutes, shown in the daylight-saving frame, kept in the Conf element of
 // config.xml and read from and written to the device's EEPROM (addresses
-// 26 to 32). One procedure in five modes, as the window calls it:
+// 26 to 32). One procedure in five modes (DaylightSaving::Mode), as the
+// window calls it:
 //
-//   init          fill the lists in the current language, select the defaults
-//   device -> controls     (the read of every setting)
-//   controls -> device     (the write of every setting, the clock setting)
-//   config.xml -> controls (start-up)
-//   controls -> config.xml (the write of every setting, quitting)
+//   FillLists         fill the lists in the current language, select the defaults
+//   DeviceToControls  device -> controls     (the read of every setting)
+//   ControlsToDevice  controls -> device     (the write of every setting, the clock setting)
+//   ConfigToControls  config.xml -> controls (start-up)
+//   ControlsToConfig  controls -> config.xml (the write of every setting, quitting)
 //
 // A rule is one byte: week code x 16 + day code; 255 in the device means
 // daylight saving off. Every list entry carries its code in its item data.
@@ -72,10 +73,19 @@ public:
                    services::Texts texts, DaylightControls controls,
                    const services::RegionalSettings& region = services::systemRegionalSettings());
 
-    // The window's procedure with its three flags (see the modes above).
-    // True when everything it had to write was written (always true for
-    // the modes that only fill the controls).
-    bool dayLightSaving(bool out, bool xml, bool init);
+    // The five modes of the window's procedure (see above).
+    enum class Mode {
+        FillLists,        // fill the lists, select the defaults
+        DeviceToControls, // the device's settings into the controls
+        ControlsToDevice, // the controls' settings into the device
+        ConfigToControls, // config.xml's settings into the controls
+        ControlsToConfig, // the controls' settings into config.xml
+    };
+
+    // The window's procedure in one of its modes. True when everything it
+    // had to write was written (always true for the modes that only fill
+    // the controls).
+    bool dayLightSaving(Mode mode);
 
     void remplitListes();
     // A change of language: the lists again in the current language, and

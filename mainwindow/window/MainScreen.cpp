@@ -203,8 +203,8 @@ void MainScreen::startUp()
     // The construction has set the connection state and the controls that
     // wait for a device (UsbID 1, Ecrire, SetTime and mnuPLC disabled).
     changeTextes(langueDemarrage(services_.store), true);
-    daylight_->dayLightSaving(false, false, true);
-    daylight_->dayLightSaving(false, true, false);
+    daylight_->dayLightSaving(DaylightSaving::Mode::FillLists);
+    daylight_->dayLightSaving(DaylightSaving::Mode::ConfigToControls);
     changeAides(currentLanguage(), false);
     w_->frameMaintenance->setVisible(services_.store.litMaintenance());
     services_.store.remplitListe(currentLanguage(), QStringLiteral("ListeSorties"), *w_->listeSortiesList);
@@ -357,7 +357,7 @@ void MainScreen::stopLivePolling() { polling_->arrete(); }
 
 void MainScreen::sortirClick()
 {
-    static_cast<void>(daylight_->dayLightSaving(true, true, false)); // a refusal has said why
+    static_cast<void>(daylight_->dayLightSaving(DaylightSaving::Mode::ControlsToConfig)); // a refusal has said why
     w_->timerEntree->stop();
     link_.fermeUSB();
     close();

@@ -72,9 +72,9 @@ void SettingsWrite::ecrireClick()
     QStringList echecs;
     {
         const core::BusyScope busy(state);
-        if (!l_.daylight.dayLightSaving(true, true, false))
+        if (!l_.daylight.dayLightSaving(DaylightSaving::Mode::ControlsToConfig))
             echecs << l_.texts(QStringLiteral("the daylight-saving settings in config.xml"));
-        if (!l_.daylight.dayLightSaving(true, false, false))
+        if (!l_.daylight.dayLightSaving(DaylightSaving::Mode::ControlsToDevice))
             echecs << l_.texts(QStringLiteral("the daylight-saving settings"));
         if (!ecritDelai())
             echecs << l_.texts(QStringLiteral("the manual-action delay"));
@@ -159,7 +159,7 @@ void SettingsWrite::setTimeClick()
         l_.mah(0);
         if (state.timeOut || state.crcError)
             echecs << l_.texts(QStringLiteral("the clock"));
-        if (!l_.daylight.dayLightSaving(true, false, false))
+        if (!l_.daylight.dayLightSaving(DaylightSaving::Mode::ControlsToDevice))
             echecs << l_.texts(QStringLiteral("the daylight-saving settings"));
         if (!ecritDelai())
             echecs << l_.texts(QStringLiteral("the manual-action delay"));

@@ -128,7 +128,7 @@ protected:
                                                                         valeurHorloge[2], test},
                                                     region);
         arretProgramme.onClick = [this] { maintenance->arretProgrammeClick(); };
-        daylight->dayLightSaving(false, false, true);
+        daylight->dayLightSaving(DaylightSaving::Mode::FillLists);
         trace.clear();
     }
 

@@ -58,7 +58,7 @@ TEST_F(DaylightTest, DeviceRulesAreReadInTheirOrderAndDecodedIntoWeekAndDay)
     // Shift 60; summer April, week 4, day 7 (4 x 16 + 7 = 71), 1 h; winter
     // November, week 1, day 2, 4 h.
     build(26, {60, 71, 4, 1, 0x12, 11, 4});
-    daylight->dayLightSaving(false, false, false);
+    daylight->dayLightSaving(DaylightSaving::Mode::DeviceToControls);
     EXPECT_THAT(requestsSent(),
                 ElementsAre("FE 26", "FE 28", "FE 31", "FE 29", "FE 32", "FE 27", "FE 30"));
     EXPECT_EQ(daylightAdjustment.text(), "60");
@@ -73,7 +73,7 @@ TEST_F(DaylightTest, RuleOf255SwitchesOffAndAValueInNoListKeepsTheSelection)
     // The summer rule off; the summer month 13 exists in no list.
     build(26, {0, 255, 13, 5, 255, 9, 6});
     enableDaylightSaving.setValue(1);
-    daylight->dayLightSaving(false, false, false);
+    daylight->dayLightSaving(DaylightSaving::Mode::DeviceToControls);
     EXPECT_EQ(enableDaylightSaving.value(), 0);
     EXPECT_FALSE(daylightInputs[0].isEnabled());
     EXPECT_FALSE(daylightInputs[10].isEnabled());
@@ -91,7 +91,7 @@ TEST_F(DaylightTest, AFailedReadLeavesItsControlAsItWas)
     fault("bad-crc,addr=27");
     prompter.expect(QStringLiteral("Vantrel Absent (Time Out)"));
     prompter.expect(QStringLiteral("Vantrel Absent (CRC error)"));
-    daylight->dayLightSaving(false, false, false);
+    daylight->dayLightSaving(DaylightSaving::Mode::DeviceToControls);
     EXPECT_EQ(daylightAdjustment.text(), "30");
     EXPECT_EQ(enableDaylightSaving.value(), 0);       // the failed rule read changes nothing
     EXPECT_THAT(codes(0), ElementsAre(4, 5, 7, 1));   // month and hour read; week and day left
@@ -103,13 +103,13 @@ TEST_F(DaylightTest, ControlsGoToTheDeviceInItsOrderWith255WhenOff)
     build();
     daylightAdjustment.setText(QStringLiteral("60"));
     enableDaylightSaving.setValue(1);
-    EXPECT_TRUE(daylight->dayLightSaving(true, false, false));
+    EXPECT_TRUE(daylight->dayLightSaving(DaylightSaving::Mode::ControlsToDevice));
     EXPECT_THAT(requestsSent(), ElementsAre("FF 26", "FF 28", "FF 31", "FF 29", "FF 32", "FF 27", "FF 30"));
     EXPECT_THAT(std::vector<int>(device().eeprom().begin() + 26, device().eeprom().begin() + 33),
                 ElementsAre(60, 87, 3, 2, 87, 10, 3));
 
     enableDaylightSaving.setValue(0);
-    EXPECT_TRUE(daylight->dayLightSaving(true, false, false));
+    EXPECT_TRUE(daylight->dayLightSaving(DaylightSaving::Mode::ControlsToDevice));
     EXPECT_EQ(device().eepromByte(27), 255);
     EXPECT_EQ(device().eepromByte(30), 255);
     EXPECT_EQ(device().eepromByte(28), 3); // the month and hour are still written
@@ -139,14 +139,14 @@ TEST_F(DaylightTest, AValueTheDeviceCannotHoldIsRefusedBeforeAnythingIsSent)
         if (c.unselectWinterDay)
             jour[1].setSelectedIndex(-1);
         prompter.expect(QString::fromUtf8(c.message));
-        EXPECT_FALSE(daylight->dayLightSaving(true, false, false));
+        EXPECT_FALSE(daylight->dayLightSaving(DaylightSaving::Mode::ControlsToDevice));
         EXPECT_TRUE(requestsSent().empty());
         EXPECT_THAT(std::vector<std::uint8_t>(device().eeprom().begin(), device().eeprom().begin() + 48),
                     ElementsAreArray(before));
         // config.xml is refused alike, and left byte for byte.
         const QByteArray config = configBytes();
         prompter.expect(QString::fromUtf8(c.message));
-        EXPECT_FALSE(daylight->dayLightSaving(true, true, false));
+        EXPECT_FALSE(daylight->dayLightSaving(DaylightSaving::Mode::ControlsToConfig));
         EXPECT_EQ(configBytes(), config);
     }
 }
@@ -154,20 +154,21 @@ TEST_F(DaylightTest, AValueTheDeviceCannotHoldIsRefusedBeforeAnythingIsSent)
 TEST_F(DaylightTest, ConfigXmlBothWaysAndTheRulesKeptWhileOff)
 {
     build();
-    daylight->dayLightSaving(false, true, false); // the shipped settings: on, 60, March and October, 87
+    // The shipped settings: on, 60, March and October, 87.
+    daylight->dayLightSaving(DaylightSaving::Mode::ConfigToControls);
     EXPECT_EQ(enableDaylightSaving.value(), 1);
     EXPECT_EQ(daylightAdjustment.text(), "60");
     EXPECT_THAT(codes(0), ElementsAre(3, 5, 7, 2));
 
     semaine[0].setSelectedIndex(0); // week code 1
     jour[0].setSelectedIndex(2);    // Wednesday, code 3
-    EXPECT_TRUE(daylight->dayLightSaving(true, true, false));
+    EXPECT_TRUE(daylight->dayLightSaving(DaylightSaving::Mode::ControlsToConfig));
     EXPECT_EQ(conf("OF_JOUR_ETE"), "19");
     EXPECT_EQ(conf("DAYLIGHT_SAVING"), "1");
 
     enableDaylightSaving.setValue(0);
     daylightAdjustment.setText(QStringLiteral("30"));
-    EXPECT_TRUE(daylight->dayLightSaving(true, true, false));
+    EXPECT_TRUE(daylight->dayLightSaving(DaylightSaving::Mode::ControlsToConfig));
     EXPECT_EQ(conf("DAYLIGHT_SAVING"), "0");
     EXPECT_EQ(conf("OF_ETE_HIVER"), "30");
     EXPECT_EQ(conf("OF_JOUR_ETE"), "19"); // not rewritten while off
@@ -181,7 +182,7 @@ TEST_F(DaylightTest, AConfigWithoutTheSettingsReadsAsZeros)
         ""));
     build();
     enableDaylightSaving.setValue(1);
-    daylight->dayLightSaving(false, true, false);
+    daylight->dayLightSaving(DaylightSaving::Mode::ConfigToControls);
     EXPECT_EQ(enableDaylightSaving.value(), 0);
     EXPECT_FALSE(inputsEnabled());
     EXPECT_EQ(daylightAdjustment.text(), "0");
@@ -195,7 +196,7 @@ TEST_F(DaylightTest, ALanguageChangeChoosesTheSameCodesAgainInTheNewLists)
     // The French months lack June.
     writeConfig(configBytes().replace("<ITEM><TEXTE>Juin</TEXTE><POSITION>5</POSITION><CODE>6</CODE></ITEM>", ""));
     build(26, {45, 0x13, 4, 1, 0x26, 11, 4});
-    daylight->dayLightSaving(false, false, false);
+    daylight->dayLightSaving(DaylightSaving::Mode::DeviceToControls);
     mois[0].setSelectedIndex(5); // June, chosen by the user
     heure[1].setSelectedIndex(20);
     const QByteArray config = configBytes();
