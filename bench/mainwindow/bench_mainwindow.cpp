@@ -54,7 +54,7 @@ int main(int argc, char* argv[])
     for (int i = 0; i < 9; ++i) {
         const auto t0 = Steady::now();
         demo::Session session(config.folder(), {});
-        session.window().changeTextes(QStringLiteral("English"), true);
+        session.window().changeTextes(QStringLiteral("English"), mainwindow::MainScreen::LanguageList::Fill);
         start.push_back(msSince(t0));
         const auto t1 = Steady::now();
         session.chooseLanguage(i % 2 == 0 ? QStringLiteral("Français") : QStringLiteral("English"));

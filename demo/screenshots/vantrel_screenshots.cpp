@@ -119,7 +119,7 @@ int main(int argc, char* argv[])
 
         // A device whose firmware must be updated first.
         demo::Session oldSession(config.folder(), {old});
-        oldSession.window().changeTextes(QStringLiteral("English"), true);
+        oldSession.window().changeTextes(QStringLiteral("English"), mainwindow::MainScreen::LanguageList::Fill);
         oldSession.chooseLanguage(language);
         oldSession.window().setDialogRunner([&](ConnectDialog& dialog) {
             dialog.show();

@@ -202,10 +202,10 @@ void MainScreen::startUp()
 {
     // The construction has set the connection state and the controls that
     // wait for a device (UsbID 1, Ecrire, SetTime and mnuPLC disabled).
-    changeTextes(langueDemarrage(services_.store), true);
+    changeTextes(langueDemarrage(services_.store), LanguageList::Fill);
     daylight_->dayLightSaving(DaylightSaving::Mode::FillLists);
     daylight_->dayLightSaving(DaylightSaving::Mode::ConfigToControls);
-    changeAides(currentLanguage(), false);
+    changeAides(currentLanguage(), ToolTips::Cleared);
     w_->frameMaintenance->setVisible(services_.store.litMaintenance());
     services_.store.remplitListe(currentLanguage(), QStringLiteral("ListeSorties"), *w_->listeSortiesList);
     remplitListeSorties();
@@ -250,9 +250,9 @@ void MainScreen::changeEvent(QEvent* event)
         formActivate();
 }
 
-void MainScreen::changeTextes(const QString& language, bool init)
+void MainScreen::changeTextes(const QString& language, LanguageList list)
 {
-    if (init)
+    if (list == LanguageList::Fill)
         services_.store.remplitListeLangues(*w_->listeLanguesList, language);
     ui::translateCaptions(*this, services_.translator, language);
     const services::Texts t = texts();
@@ -261,15 +261,16 @@ void MainScreen::changeTextes(const QString& language, bool init)
     remplitListeSorties();
 }
 
-void MainScreen::changeAides(const QString& language, bool on)
+void MainScreen::changeAides(const QString& language, ToolTips toolTips)
 {
     for (QObject* control : findChildren<QObject*>()) {
         const QString name = control->objectName();
         auto* widget = qobject_cast<QWidget*>(control);
         if (widget == nullptr || name.isEmpty() || name.startsWith(QLatin1String("qt_")) || !hasToolTip(*control))
             continue;
-        widget->setToolTip(on ? services_.translator.traduction(language, QStringLiteral("AIDE_") + name, name)
-                              : QString());
+        const bool translated = toolTips == ToolTips::Translated;
+        widget->setToolTip(translated ? services_.translator.traduction(language, QStringLiteral("AIDE_") + name, name)
+                                      : QString());
     }
 }
 
@@ -292,7 +293,7 @@ void MainScreen::listeLanguesClick()
     // user's regional formats.
     qtTranslations_.setLanguage(language);
     w_->madate->setLocale(qtTranslations_.locale());
-    changeTextes(language, false);
+    changeTextes(language, LanguageList::Keep);
     // The daylight-saving lists come again in the new language, with the
     // rules they showed chosen again: what was read from the device or
     // config.xml, or chosen by the user, is what the window goes on showing,

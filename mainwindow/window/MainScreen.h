@@ -116,9 +116,14 @@ public:
     // picture.
     void startUp();
 
-    // Translates the window into language; init fills the language list
-    // first (and selects language, which raises the language change).
-    void changeTextes(const QString& language, bool init);
+    // What a translation of the window does with the language list.
+    enum class LanguageList {
+        Fill, // fills it first and selects the language, which raises the language change
+        Keep, // leaves it as it is
+    };
+
+    // Translates the window into language.
+    void changeTextes(const QString& language, LanguageList list);
 
     // A firmware update of the chosen device.
     void updateFirmware(bool ask);
@@ -179,7 +184,9 @@ private:
     void buildMenus();
     void wireLogic();
     void remplitListeSorties();
-    void changeAides(const QString& language, bool on);
+    // The tool tips of the controls: the "AIDE_" texts in language, or none.
+    enum class ToolTips { Translated, Cleared };
+    void changeAides(const QString& language, ToolTips toolTips);
     // True when the dialog ran (it does not while another one is open or a
     // device operation is under way).
     bool showConnectDialog();
