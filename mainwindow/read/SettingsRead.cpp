@@ -37,11 +37,11 @@ QString texteSeuil(double volts, const QLocale& region)
     return texte;
 }
 
-core::TrameRequete trameHorlogeRapide(bool ecriture, bool rapide)
+core::TrameRequete trameHorlogeRapide(AccesHorlogeRapide acces, bool rapide)
 {
     core::TrameRequete request{};
     request[0] = protocol::CMD_HORLOGE_RAPIDE;
-    if (ecriture) {
+    if (acces == AccesHorlogeRapide::Ecriture) {
         request[1] = 1;
         request[2] = rapide ? 1 : 0;
     }
@@ -75,7 +75,7 @@ void SettingsRead::premierePhase()
     litVersion();
     litValeurTimer();
     calculeDeriveTemps();
-    if (const auto rapide = horlogeRapide(false))
+    if (const auto rapide = horlogeRapide(AccesHorlogeRapide::Lecture))
         c_.checkClockSpeed.setValue(*rapide); // a state above 2 is not taken; a change writes it back
     for (std::size_t i = 0; i < ee::kCounterCount; ++i) {
         if (const auto compteur = requests_.litEEprom(static_cast<int>(ee::EE_COMPTEURS + i)); compteur.ok)
@@ -141,16 +141,16 @@ void SettingsRead::afficheTextesSortie()
     c_.valeurSortieLogique.setItemText(1, texts_(QStringLiteral("Open")));
 }
 
-std::optional<std::uint8_t> SettingsRead::horlogeRapide(bool ecriture)
+std::optional<std::uint8_t> SettingsRead::horlogeRapide(AccesHorlogeRapide acces)
 {
-    const core::TrameRequete request = trameHorlogeRapide(ecriture, c_.checkClockSpeed.value() == 1);
+    const core::TrameRequete request = trameHorlogeRapide(acces, c_.checkClockSpeed.value() == 1);
     core::TrameReponse reply;
     if (!requests_.echange(request, reply) || reply.size() < 2)
         return std::nullopt;
     return reply[1];
 }
 
-void SettingsRead::checkClockSpeedClick() { static_cast<void>(horlogeRapide(true)); }
+void SettingsRead::checkClockSpeedClick() { static_cast<void>(horlogeRapide(AccesHorlogeRapide::Ecriture)); }
 
 void SettingsRead::litVersion()
 {

@@ -69,9 +69,12 @@ inline constexpr std::int64_t kNumeroSerieBatterie = 90601000;
 // decimal separator of the user's regional formats, region.
 [[nodiscard]] QString texteSeuil(double volts, const QLocale& region);
 
-// The fast-clock request CMD_HORLOGE_RAPIDE: the read form (write false),
-// or the write form with the box's state.
-[[nodiscard]] core::TrameRequete trameHorlogeRapide(bool ecriture, bool rapide);
+// The two forms of the fast-clock request.
+enum class AccesHorlogeRapide { Lecture, Ecriture };
+
+// The fast-clock request CMD_HORLOGE_RAPIDE: the read form, or the write
+// form with the box's state rapide.
+[[nodiscard]] core::TrameRequete trameHorlogeRapide(AccesHorlogeRapide acces, bool rapide);
 
 class SettingsRead {
 public:
@@ -91,7 +94,7 @@ public:
 
     // The fast-clock request: the device's fast-clock state, or nothing
     // when the exchange failed (the link has shown why).
-    std::optional<std::uint8_t> horlogeRapide(bool ecriture);
+    std::optional<std::uint8_t> horlogeRapide(AccesHorlogeRapide acces);
 
     // Single reads, as the full read and the live polling make them.
     void litVersion();

@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(simulator->control("set 1 ils 9").ok);
         ASSERT_TRUE(simulator->control("set 1 output 1").ok);
         core::TrameReponse reply; // the device's fast clock on
-        ASSERT_TRUE(requests->echange(trameHorlogeRapide(true, true), reply));
+        ASSERT_TRUE(requests->echange(trameHorlogeRapide(AccesHorlogeRapide::Ecriture, true), reply));
         trace.clear();
     }
 
