@@ -109,7 +109,7 @@ Run eraseAndWrite(const fs::path& folder, std::int32_t rows, std::chrono::micros
     NoProgress progress;
     flashwright::BootOperations ops(link, clock, progress, folder);
     const flashwright::PartLayout part{0x000200, 0x007FFF, 1, 32, 64};
-    ops.setMode({1, false, false});
+    ops.setMode({.usbId = 1, .oldMode = false, .tryBoth = false});
     ops.setPartLayout(part);
 
     const auto start = SteadyClock::now();
