@@ -18,6 +18,13 @@
 // (&#0;, a surrogate, a number beyond Unicode), or elements nested more
 // than kMaxNesting levels deep. Character references such as &#233; are
 // read as their character.
+//
+// A load goes in steps, each in a file of its own: the bytes as the text
+// that the parser reads (XmlDecoding.h, with the declaration and encoding
+// checks of XmlDeclaration.h), the parse and its failures in words
+// (XmlParseStatus.h), what the parser passes over (XmlTreeChecks.h), and
+// the form that the file keeps (XmlForm.h). This file holds the document,
+// the order of the steps, and the writing.
 
 #include "core/config/ConfigError.h"
 #include "core/config/FileAccess.h"
