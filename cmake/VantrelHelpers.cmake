@@ -90,7 +90,8 @@ function(vantrel_add_test)
 endfunction()
 
 # vantrel_add_fuzzer(name SOURCES ... LIBS ...)
-# A libFuzzer target, built only by scripts/fuzz (clang, -DVANTREL_FUZZ=ON).
+# A libFuzzer target under AddressSanitizer and UndefinedBehaviorSanitizer,
+# built only by scripts/fuzz (clang, -DVANTREL_FUZZ=ON).
 function(vantrel_add_fuzzer name)
   if(NOT VANTREL_FUZZ)
     return()
@@ -98,6 +99,6 @@ function(vantrel_add_fuzzer name)
   cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   vantrel_target_warnings(${name})
 endfunction()
