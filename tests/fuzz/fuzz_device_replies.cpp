@@ -171,8 +171,9 @@ struct Window {
     }
 };
 
-// The device choice, the full read and the polling against a device that
-// answers each request with what device gives; aborts when a check fails.
+// The device choice, the full read and the polling against a device whose
+// reply to each request the responder device gives; aborts when a check
+// fails.
 void readEverything(const vantrel::test::ScriptedUsb::Responder& device)
 {
     static const QByteArray shipped = fuzz::shippedConfig();
