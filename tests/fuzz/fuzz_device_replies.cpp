@@ -205,7 +205,7 @@ void readEverything(const vantrel::test::ScriptedUsb::Responder& device)
     store.remplitListe(QStringLiteral("English"), QStringLiteral("ListeSorties"), w.sorties);
     mainwindow::DaylightSaving heureEte(store, requests, prompter, texts, w.daylight());
     w.enableDaylightSaving.onClick = [&heureEte] { heureEte.enableDaylightSavingClick(); };
-    (void)heureEte.dayLightSaving(false, false, true);
+    (void)heureEte.dayLightSaving(mainwindow::DaylightSaving::Mode::FillLists);
 
     programming::StoredProgramReader reader(requests, programs, texts, prompter, clock, w.sorties);
     mainwindow::SettingsRead read(requests, deviceClock, heureEte, reader, texts, w.cursor, w.read());

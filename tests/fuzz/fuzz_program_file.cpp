@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     editor.ouverture();
     fileDialogs.openAnswers.push_back(programFile);
-    editor.lireProgClick();
+    editor.fichiers().lireProgClick();
 
     if (!store.load())
         std::abort(); // the import left a config.xml that does not load
