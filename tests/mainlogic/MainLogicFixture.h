@@ -15,7 +15,7 @@
 #include "mainwindow/read/ManualDelay.h"
 #include "mainwindow/read/SettingsRead.h"
 #include "programming/reader/StoredProgramReader.h"
-#include "tests/devicecore/ChoiceDoubles.h"
+#include "tests/core/devicechoice/ChoiceDoubles.h"
 #include "tests/programming/DeviceFixture.h"
 
 #include <QLocale>

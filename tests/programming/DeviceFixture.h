@@ -15,7 +15,7 @@
 #include "simulator/device/InProcessUsb.h"
 #include "simulator/device/Simulator.h"
 #include "simulator/standard/StandardBehaviours.h"
-#include "tests/config/ConfigTestSupport.h"
+#include "tests/core/config/ConfigTestSupport.h"
 #include "tests/programming/ProgramTestSupport.h"
 #include "tests/support/PassThroughTranslator.h"
 #include "tests/support/VirtualClock.h"

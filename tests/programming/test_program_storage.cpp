@@ -7,7 +7,7 @@
 #include "programming/storage/ProgramStore.h"
 
 #include "core/config/MemoryListControl.h"
-#include "tests/config/ConfigTestSupport.h"
+#include "tests/core/config/ConfigTestSupport.h"
 #include "tests/programming/ProgramTestSupport.h"
 
 #include "core/config/FileLock.h"

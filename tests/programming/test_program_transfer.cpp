@@ -8,7 +8,7 @@
 
 #include "core/clock/DeviceClock.h"
 #include "core/config/MemoryListControl.h"
-#include "tests/config/ConfigTestSupport.h"
+#include "tests/core/config/ConfigTestSupport.h"
 #include "tests/programming/ProgramTestSupport.h"
 #include "tests/support/PassThroughTranslator.h"
 #include "tests/support/ScriptedUsb.h"

@@ -19,7 +19,7 @@
 #include "core/version/Version.h"
 #include "platform/usb/LibusbDeviceLibrary.h"
 #include "simulator/device/Simulator.h"
-#include "tests/devicecore/ChoiceDoubles.h"
+#include "tests/core/devicechoice/ChoiceDoubles.h"
 #include "tests/simulator/SimTestSupport.h"
 #include "tests/support/PassThroughTranslator.h"
 #include "tests/support/UnprivilegedChild.h"

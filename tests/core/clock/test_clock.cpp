@@ -4,7 +4,7 @@
 #include "core/clock/DeviceClock.h"
 #include "core/dates/GestionDate.h"
 #include "core/protocol/DeviceProtocol.h"
-#include "tests/devicecore/SimulatedDevices.h"
+#include "tests/core/SimulatedDevices.h"
 #include "tests/support/Frames.h"
 #include "tests/support/ScriptedUsb.h"
 

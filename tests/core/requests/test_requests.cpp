@@ -6,7 +6,7 @@
 #include "core/protocol/EepromMap.h"
 #include "core/requests/DeviceRequests.h"
 #include "core/requests/General.h"
-#include "tests/core/LinkFixture.h"
+#include "tests/core/link/LinkFixture.h"
 #include "tests/support/PassThroughTranslator.h"
 
 #include <gmock/gmock.h>

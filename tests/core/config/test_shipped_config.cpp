@@ -88,7 +88,8 @@ const char* const kMessages[] = {
 
 // Messages whose source text is English, so their French text differs;
 // the texts of config.xml's own messages that the tests of the store do
-// not produce for real (tests/config/test_messages.cpp produces the others).
+// not produce for real (tests/core/config/test_messages.cpp produces the
+// others).
 const char* const kEnglishSourcedMessages[] = {
     // the program editor, the transfer, the write, the maintenance frame,
     // the production report

@@ -4,8 +4,8 @@
 
 #include "core/config/MemoryListControl.h"
 #include "core/devicechoice/DeviceChoice.h"
-#include "tests/devicecore/ChoiceDoubles.h"
-#include "tests/devicecore/SimulatedDevices.h"
+#include "tests/core/devicechoice/ChoiceDoubles.h"
+#include "tests/core/SimulatedDevices.h"
 #include "tests/support/PermissionDeniedUsb.h"
 
 #include <gmock/gmock.h>

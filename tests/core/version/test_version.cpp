@@ -3,7 +3,7 @@
 
 #include "core/version/NomProduit.h"
 #include "core/version/Version.h"
-#include "tests/devicecore/SimulatedDevices.h"
+#include "tests/core/SimulatedDevices.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "core/dates/GestionDate.h"
 #include "core/link/LinkBytes.h"
 #include "core/protocol/DeviceProtocol.h"
-#include "tests/core/LinkFixture.h"
+#include "tests/core/link/LinkFixture.h"
 #include "tests/support/PassThroughTranslator.h"
 #include "tests/support/PermissionDeniedUsb.h"
 
