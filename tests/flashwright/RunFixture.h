@@ -10,7 +10,7 @@
 #include "platform/bootlink/UsbBootLink.h"
 #include "tests/flashwright/LoaderTestSupport.h"
 #include "tests/loader/HexRecords.h"
-#include "tests/loader/SimulatedDevice.h"
+#include "tests/simulator/bootloader/SimulatedDevice.h"
 #include "tests/simulator/SimTestSupport.h"
 #include "tests/support/VirtualClock.h"
 

@@ -7,7 +7,7 @@
 #include "platform/bootlink/UsbBootLink.h"
 #include "tests/loader/HexRecords.h"
 #include "tests/loader/ScriptedUsb.h"
-#include "tests/loader/SimulatedDevice.h"
+#include "tests/simulator/bootloader/SimulatedDevice.h"
 #include "tests/loader/TempDir.h"
 #include "tests/loader/VirtualClock.h"
 

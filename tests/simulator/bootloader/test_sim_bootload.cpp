@@ -8,7 +8,7 @@
 #include "platform/bootlink/UsbBootLink.h"
 #include "simulator/device/DevicesFile.h"
 #include "tests/loader/HexRecords.h"
-#include "tests/loader/SimulatedDevice.h"
+#include "tests/simulator/bootloader/SimulatedDevice.h"
 #include "tests/loader/TempDir.h"
 #include "tests/loader/VirtualClock.h"
 #include "tests/simulator/SimTestSupport.h"

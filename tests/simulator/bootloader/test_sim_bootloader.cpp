@@ -2,7 +2,7 @@
 
 #include "platform/bootlink/UsbBootLink.h"
 #include "simulator/bootloader/BootLoaderCore.h"
-#include "tests/loader/SimulatedDevice.h"
+#include "tests/simulator/bootloader/SimulatedDevice.h"
 #include "tests/loader/TempDir.h"
 
 #include <gtest/gtest.h>
