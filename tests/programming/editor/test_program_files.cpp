@@ -4,7 +4,7 @@
 // or a save that fails leaving everything as it was, a file too long for
 // the device read with a warning, and the deletion with its question.
 
-#include "tests/programming/EditorFixture.h"
+#include "tests/programming/editor/EditorFixture.h"
 
 #include <QDir>
 #include <QFile>

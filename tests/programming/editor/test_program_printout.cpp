@@ -3,7 +3,7 @@
 // the header and the page number on every page, and the editor's printing
 // with the default states told apart.
 
-#include "tests/programming/EditorFixture.h"
+#include "tests/programming/editor/EditorFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "programming/reader/StoredProgramReader.h"
 #include "programming/transfer/ProgramTransfer.h"
 
-#include "tests/programming/EditorFixture.h"
+#include "tests/programming/editor/EditorFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // middle, last), browsing, the checks of the typed values, and the
 // default output state kept under the first language.
 
-#include "tests/programming/EditorFixture.h"
+#include "tests/programming/editor/EditorFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
