@@ -5,7 +5,7 @@
 // write with the checks that keep a value its field cannot hold from being
 // written.
 
-#include "tests/mainlogic/MainLogicFixture.h"
+#include "tests/mainwindow/MainLogicFixture.h"
 
 #include <gmock/gmock.h>
 

@@ -5,7 +5,7 @@
 // no value of a failed exchange is ever shown as the device's, and nothing
 // of it is saved.
 
-#include "tests/mainlogic/MainLogicFixture.h"
+#include "tests/mainwindow/MainLogicFixture.h"
 
 #include "core/protocol/DeviceProtocol.h"
 

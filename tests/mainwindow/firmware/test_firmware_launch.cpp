@@ -4,7 +4,7 @@
 
 #include "mainwindow/firmware/FirmwareLaunch.h"
 #include "platform/process/RecordingProcessLauncher.h"
-#include "tests/firmwarelaunch/ScriptedOpenDialog.h"
+#include "tests/mainwindow/firmware/ScriptedOpenDialog.h"
 #include "tests/core/devicechoice/ChoiceDoubles.h"
 #include "tests/support/PassThroughTranslator.h"
 #include "tests/support/ScriptedPrompter.h"

@@ -1,7 +1,7 @@
 // The maintenance commands: the frames of the manual action and of the
 // program-stop flag, and the clock calibration's correction as a table.
 
-#include "tests/mainlogic/MainLogicFixture.h"
+#include "tests/mainwindow/MainLogicFixture.h"
 
 #include "core/requests/General.h"
 

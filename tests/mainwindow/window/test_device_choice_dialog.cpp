@@ -1,7 +1,7 @@
 // The device-choice dialog at start-up, driven as the user drives it: the
 // rows it lists and what the main window finds when it has closed.
 
-#include "tests/mainwindow/MainScreenFixture.h"
+#include "tests/mainwindow/window/MainScreenFixture.h"
 
 #include <QAction>
 #include <QCheckBox>

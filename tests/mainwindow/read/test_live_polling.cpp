@@ -2,7 +2,7 @@
 // that stop the polling and the one that does not, and the ticks that are
 // skipped while another operation or a modal window is under way.
 
-#include "tests/mainlogic/MainLogicFixture.h"
+#include "tests/mainwindow/MainLogicFixture.h"
 
 #include <gmock/gmock.h>
 

@@ -3,7 +3,7 @@
 // that show the version, the device clock and start a firmware update.
 
 #include "core/dates/GestionDate.h"
-#include "tests/mainwindow/MainScreenFixture.h"
+#include "tests/mainwindow/window/MainScreenFixture.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -5,8 +5,8 @@
 // the window during the wait after the reset, and the production report
 // from its menu.
 
-#include "tests/mainwindow/DevsimProcess.h"
-#include "tests/mainwindow/MainScreenFixture.h"
+#include "tests/mainwindow/window/DevsimProcess.h"
+#include "tests/mainwindow/window/MainScreenFixture.h"
 
 #include "mainwindow/report/ProductionWindow.h"
 #include "mainwindow/write/SettingsWrite.h"

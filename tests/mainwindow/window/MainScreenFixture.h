@@ -19,7 +19,7 @@
 #include "platform/registry/MemoryRegistry.h"
 #include "tests/core/devicechoice/ChoiceDoubles.h"
 #include "tests/core/SimulatedDevices.h"
-#include "tests/firmwarelaunch/ScriptedOpenDialog.h"
+#include "tests/mainwindow/firmware/ScriptedOpenDialog.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/WidgetApplication.h"
 

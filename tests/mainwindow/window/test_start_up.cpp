@@ -3,7 +3,7 @@
 // maintenance frame, the language change, the delay field's range guard and
 // the connect menu.
 
-#include "tests/mainwindow/MainScreenFixture.h"
+#include "tests/mainwindow/window/MainScreenFixture.h"
 
 #include "mainwindow/report/ProductionWindow.h"
 #include "programming/window/Programmation.h"

@@ -3,7 +3,7 @@
 // order of the device's bytes, and the checks that keep a value that the
 // device or config.xml could not hold from being written at all.
 
-#include "tests/mainlogic/MainLogicFixture.h"
+#include "tests/mainwindow/MainLogicFixture.h"
 
 #include <gmock/gmock.h>
 

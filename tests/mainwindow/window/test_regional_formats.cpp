@@ -7,7 +7,7 @@
 // link's failure box the date and time. Numbers are shown and typed in the
 // same regional formats, so what the window shows reads back.
 
-#include "tests/mainwindow/MainScreenFixture.h"
+#include "tests/mainwindow/window/MainScreenFixture.h"
 
 #include "core/dates/GestionDate.h"
 #include "core/protocol/EepromMap.h"
