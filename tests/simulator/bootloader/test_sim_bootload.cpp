@@ -7,7 +7,7 @@
 #include "platform/bootlink/BootloadCommand.h"
 #include "platform/bootlink/UsbBootLink.h"
 #include "simulator/device/DevicesFile.h"
-#include "tests/loader/HexRecords.h"
+#include "tests/loader/hex/HexRecords.h"
 #include "tests/simulator/bootloader/SimulatedDevice.h"
 #include "tests/loader/TempDir.h"
 #include "tests/loader/VirtualClock.h"

@@ -3,7 +3,7 @@
 // device that a second run can finish), identify-only, the configuration
 // bytes per device, and the loops.
 
-#include "tests/flashwright/RunFixture.h"
+#include "tests/loader/run/RunFixture.h"
 
 namespace flashwright {
 namespace {

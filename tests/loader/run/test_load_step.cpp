@@ -2,7 +2,7 @@
 // run's settings, each refusal with its own message, the usage text.
 
 #include "loader/run/LoadStep.h"
-#include "tests/flashwright/LoaderTestSupport.h"
+#include "tests/loader/run/LoaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

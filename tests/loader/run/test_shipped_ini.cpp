@@ -7,7 +7,7 @@
 #include "loader/bootops/PartLayout.h"
 #include "loader/run/LoadStep.h"
 #include "simulator/bootloader/Pic18Part.h"
-#include "tests/flashwright/LoaderTestSupport.h"
+#include "tests/loader/run/LoaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 // process.
 
 #include "simulator/bootloader/Pic18Part.h"
-#include "tests/flashwright/RunFixture.h"
+#include "tests/loader/run/RunFixture.h"
 
 #include <random>
 

@@ -9,7 +9,7 @@
 #include "loader/window/FrmMain.h"
 #include "platform/usb/SimClientUsb.h"
 #include "simulator/bootloader/Pic18Part.h"
-#include "tests/flashwright/RunFixture.h"
+#include "tests/loader/run/RunFixture.h"
 
 #include <QLabel>
 

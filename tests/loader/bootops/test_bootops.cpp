@@ -5,7 +5,7 @@
 #include "loader/bootops/BootOperations.h"
 #include "loader/hex/HexFile.h"
 #include "platform/bootlink/UsbBootLink.h"
-#include "tests/loader/HexRecords.h"
+#include "tests/loader/hex/HexRecords.h"
 #include "tests/loader/ScriptedUsb.h"
 #include "tests/simulator/bootloader/SimulatedDevice.h"
 #include "tests/loader/TempDir.h"

@@ -2,7 +2,7 @@
 
 #include "loader/hex/HexFile.h"
 #include "loader/hex/IntelHex.h"
-#include "tests/loader/HexRecords.h"
+#include "tests/loader/hex/HexRecords.h"
 #include "tests/loader/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "loader/window/FlashwrightProgram.h"
 #include "loader/window/FrmMain.h"
 #include "loader/window/QtHexFileDialog.h"
-#include "tests/flashwright/RunFixture.h"
+#include "tests/loader/run/RunFixture.h"
 
 #include <QLabel>
 #include <QProgressBar>
