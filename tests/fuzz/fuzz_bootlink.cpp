@@ -4,7 +4,7 @@
 
 #include "platform/bootlink/UsbBootLink.h"
 #include "simulator/bootloader/BootLoaderCore.h"
-#include "tests/loader/ScriptedUsb.h"
+#include "tests/support/ScriptedUsb.h"
 
 #include <cstdlib>
 
@@ -15,10 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The input as the boot loader's reply, cut into reads at its first byte.
     if (!input.empty()) {
-        flashwright::test::ScriptedUsb usb;
+        vantrel::test::ScriptedUsb usb;
         const std::size_t cut = std::min<std::size_t>(input[0], input.size() - 1);
-        usb.replies.emplace_back(input.begin() + 1, input.begin() + 1 + static_cast<std::ptrdiff_t>(cut));
-        usb.replies.emplace_back(input.begin() + 1 + static_cast<std::ptrdiff_t>(cut), input.end());
+        usb.queueRead(vantrel::test::Bytes(input.begin() + 1, input.begin() + 1 + static_cast<std::ptrdiff_t>(cut)));
+        usb.queueRead(vantrel::test::Bytes(input.begin() + 1 + static_cast<std::ptrdiff_t>(cut), input.end()));
         UsbBootLink link(usb);
         const auto h = link.openPIC(1, 0, 150);
         switch (input[0] % 3) {

@@ -110,6 +110,10 @@ bool ScriptedUsb::write(platform::UsbHandle handle, std::span<const std::uint8_t
         pending_[device] = std::move(*reply);
     else
         pending_.erase(device);
+    if (readsResponder_) {
+        for (Bytes& read : readsResponder_(frame))
+            reads_.push_back(std::move(read));
+    }
     return true;
 }
 
@@ -125,6 +129,14 @@ std::size_t ScriptedUsb::read(platform::UsbHandle handle, std::span<std::uint8_t
         got = std::min(buffer.size(), reply->second.size());
         std::copy_n(reply->second.begin(), got, buffer.begin());
         pending_.erase(reply);
+    } else if (!reads_.empty()) {
+        Bytes& next = reads_.front();
+        got = std::min(buffer.size(), next.size());
+        std::copy_n(next.begin(), got, buffer.begin());
+        if (got < next.size())
+            next.erase(next.begin(), next.begin() + static_cast<std::ptrdiff_t>(got));
+        else
+            reads_.pop_front();
     }
     events_.push_back("read " + std::to_string(handle) + " " + std::to_string(buffer.size()) + " -> "
                       + std::to_string(got));

@@ -13,6 +13,15 @@
 //
 // A reply belongs to the write that caused it: a failed write gets none,
 // and closing the device's last handle drops a reply that was not read.
+//
+// Reads can also be queued apart from the writes, as a boot loader's
+// replies come, in pieces or without a request: each read takes the next
+// queued bytes, as many as fit, and leaves the rest for the next read
+// (after a reply that belongs to a write, which goes first). They stay
+// queued when the device is closed.
+//
+//   usb.queueRead(firstPiece);            // the next read hands it out
+//   usb.setReadsResponder([](const Bytes& request) { return std::vector<Bytes>{reply(request)}; });
 
 #include "platform/usb/UsbDeviceLibrary.h"
 #include "tests/support/Frames.h"
@@ -32,6 +41,8 @@ class ScriptedUsb final : public platform::UsbDeviceLibrary {
 public:
     // A reply computed from the request (nullopt: no reply).
     using Responder = std::function<std::optional<Bytes>(std::int32_t device, const Bytes& request)>;
+    // The reads that a request queues, in order (none: nothing to read).
+    using ReadsResponder = std::function<std::vector<Bytes>(const Bytes& request)>;
 
     struct Write {
         std::int32_t device;
@@ -56,6 +67,12 @@ public:
     void failNextOpens(int count) { failOpens_ += count; }
     void setResponder(Responder responder) { responder_ = std::move(responder); }
     [[nodiscard]] std::size_t scriptLeft() const { return script_.size(); }
+
+    // Reads apart from the writes: queued, and queued by every write that
+    // goes through.
+    void queueRead(Bytes bytes) { reads_.push_back(std::move(bytes)); }
+    void clearQueuedReads() { reads_.clear(); }
+    void setReadsResponder(ReadsResponder responder) { readsResponder_ = std::move(responder); }
 
     // What was done.
     [[nodiscard]] const std::vector<Write>& writes() const { return writes_; }
@@ -91,6 +108,8 @@ private:
     std::map<platform::UsbHandle, std::int32_t> open_; // handle -> device
     platform::UsbHandle nextHandle_ = 1;
     std::map<std::int32_t, Bytes> pending_; // device -> reply not yet read
+    std::deque<Bytes> reads_;               // queued apart from the writes
+    ReadsResponder readsResponder_;
 
     std::vector<Write> writes_;
     std::vector<std::string> events_;

@@ -6,10 +6,10 @@
 #include "loader/hex/HexFile.h"
 #include "platform/bootlink/UsbBootLink.h"
 #include "tests/loader/hex/HexRecords.h"
-#include "tests/loader/ScriptedUsb.h"
 #include "tests/simulator/bootloader/SimulatedDevice.h"
 #include "tests/loader/TempDir.h"
 #include "tests/loader/VirtualClock.h"
+#include "tests/support/ScriptedUsb.h"
 
 #include <gtest/gtest.h>
 
@@ -393,10 +393,11 @@ TEST_F(BootOpsTest, DeviceThatDropsOffDuringTheEraseFails)
 
 TEST(BootOps, DeviceIdWordIsLowByteFirstAndMayExceed0x7FFF)
 {
-    test::ScriptedUsb usb;
-    usb.responder = [](const test::Bytes& w) {
-        return std::vector<test::Bytes>{encodeBootReply(w[1], w[2], BootReplyStatus::Ok, test::Bytes{0x51, 0x9A})};
-    };
+    vantrel::test::ScriptedUsb usb;
+    usb.setReadsResponder([](const vantrel::test::Bytes& w) {
+        return std::vector<vantrel::test::Bytes>{
+            encodeBootReply(w[1], w[2], BootReplyStatus::Ok, vantrel::test::Bytes{0x51, 0x9A})};
+    });
     UsbBootLink link(usb);
     test::VirtualClock clock;
     ProgressLog progress;
@@ -404,7 +405,7 @@ TEST(BootOps, DeviceIdWordIsLowByteFirstAndMayExceed0x7FFF)
     ops.setMode({1, false, false});
     ASSERT_GT(ops.openBootConnection(), 0);
     EXPECT_EQ(ops.readDeviceId(), 0x9A51);
-    const auto rec = decodeBootRecord(std::span<const std::uint8_t, 12>(usb.writes[0].data() + 5, 12));
+    const auto rec = decodeBootRecord(std::span<const std::uint8_t, 12>(usb.writes()[0].bytes.data() + 5, 12));
     EXPECT_EQ(rec.command, BOOT_CMD_READ);
     EXPECT_EQ(rec.dataLength, 2);
     EXPECT_EQ(rec.address, 0x3FFFFEU);

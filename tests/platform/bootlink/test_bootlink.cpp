@@ -2,7 +2,7 @@
 // replies that must fail, handles, and raw data.
 
 #include "platform/bootlink/UsbBootLink.h"
-#include "tests/loader/ScriptedUsb.h"
+#include "tests/support/ScriptedUsb.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@ namespace {
 
 using namespace vantrel::platform;
 using namespace std::chrono_literals;
-using test::Bytes;
-using test::ScriptedUsb;
+using vantrel::test::Bytes;
+using vantrel::test::ScriptedUsb;
 
 // The erase packet for 0x000800 as its request frame goes out (sequence 0),
 // and the boot loader's echo of it; CRCs from an independent CRC-16/MODBUS.
@@ -40,14 +40,14 @@ protected:
 
 TEST_F(BootLinkTest, PacketExchangeFramesByteForByte)
 {
-    usb.replies.push_back(kEraseReply);
+    usb.queueRead(kEraseReply);
     BootPacket packet{};
     EXPECT_EQ(erase(packet), 5);
-    ASSERT_EQ(usb.writes.size(), 1U);
-    EXPECT_EQ(usb.writes[0], kEraseRequest);
+    ASSERT_EQ(usb.writes().size(), 1U);
+    EXPECT_EQ(usb.writes()[0].bytes, kEraseRequest);
     EXPECT_EQ(packet, (BootPacket{3, 1, 0x00, 0x08, 0x00}));
-    ASSERT_EQ(usb.readTimeouts.size(), 1U);
-    EXPECT_EQ(usb.readTimeouts[0], std::chrono::milliseconds(750)); // 150 ms x wait factor 5
+    ASSERT_EQ(usb.readTimeouts().size(), 1U);
+    EXPECT_EQ(usb.readTimeouts()[0], std::chrono::milliseconds(750)); // 150 ms x wait factor 5
 }
 
 TEST_F(BootLinkTest, RepliesThatMustFailNeverReachThePacket)
@@ -81,7 +81,7 @@ TEST_F(BootLinkTest, RepliesThatMustFailNeverReachThePacket)
         UsbBootLink l(u);
         const auto h = l.openPIC(1, 0, 150);
         for (const auto& r : c.replies)
-            u.replies.push_back(r);
+            u.queueRead(r);
         BootPacket packet{3, 1, 0x00, 0x08, 0x00, 0xAA};
         const auto code = l.sendGetPacket(h, packet, 5, 255, 5);
         EXPECT_EQ(code, c.code) << bootLinkErrorText(code);
@@ -94,21 +94,23 @@ TEST_F(BootLinkTest, RequestWithoutItsReplyIsSentOnceMore)
     // No reply, then a late reply to the first request and the reply to
     // the second: the late one is dropped by its sequence number.
     int written = 0;
-    usb.responder = [&](const Bytes& w) {
+    usb.setReadsResponder([&](const Bytes& w) {
         if (++written == 1)
             return std::vector<Bytes>{};
         return std::vector<Bytes>{reply(0, BootFrameCommand::Packet, {3, 1, 0, 8, 0xEE}),
                                   reply(w[1], BootFrameCommand::Packet, {3, 1, 0, 8, 0})};
-    };
+    });
     BootPacket packet{};
     EXPECT_EQ(erase(packet), 5);
     EXPECT_EQ(packet, (BootPacket{3, 1, 0x00, 0x08, 0x00}));
-    ASSERT_EQ(usb.writes.size(), 2U);
-    EXPECT_EQ(usb.writes[1][1], 1) << "sent again under the next sequence number";
+    ASSERT_EQ(usb.writes().size(), 2U);
+    EXPECT_EQ(usb.writes()[1].bytes[1], 1) << "sent again under the next sequence number";
     // The next exchange is not disturbed.
-    usb.responder = [](const Bytes& w) { return std::vector<Bytes>{reply(w[1], BootFrameCommand::Packet, {3, 1})}; };
+    usb.setReadsResponder([](const Bytes& w) {
+        return std::vector<Bytes>{reply(w[1], BootFrameCommand::Packet, {3, 1})};
+    });
     EXPECT_EQ(erase(packet), 2);
-    EXPECT_EQ(usb.writes.size(), 3U);
+    EXPECT_EQ(usb.writes().size(), 3U);
 
     // A refusal or a damaged reply is an answer: not sent again.
     for (const Bytes& answer : {reply(3, BootFrameCommand::Packet, {}, BootReplyStatus::EraseFailed), [] {
@@ -116,10 +118,10 @@ TEST_F(BootLinkTest, RequestWithoutItsReplyIsSentOnceMore)
                                     r.back() ^= 1;
                                     return r;
                                 }()}) {
-        usb.writes.clear();
-        usb.responder = [&](const Bytes&) { return std::vector<Bytes>{answer}; };
+        usb.clearRecords();
+        usb.setReadsResponder([&](const Bytes&) { return std::vector<Bytes>{answer}; });
         EXPECT_LT(erase(packet), 0);
-        EXPECT_EQ(usb.writes.size(), 1U);
+        EXPECT_EQ(usb.writes().size(), 1U);
     }
 }
 
@@ -128,41 +130,41 @@ TEST(BootLink, EachExchangeHasOneDeadlineForItsWholeReply)
     // Every read takes 100 ms of the link's clock: the second piece of a
     // reply is waited for only as long as the exchange has left.
     ScriptedUsb usb;
-    UsbBootLink link(usb, [&] { return std::chrono::milliseconds(100 * static_cast<int>(usb.readTimeouts.size())); });
+    UsbBootLink link(usb, [&] { return std::chrono::milliseconds(100 * static_cast<int>(usb.readTimeouts().size())); });
     const auto h = link.openPIC(1, 0, 150);
-    usb.replies.push_back(Bytes(kEraseReply.begin(), kEraseReply.begin() + 4));
-    usb.replies.push_back(Bytes(kEraseReply.begin() + 4, kEraseReply.end()));
+    usb.queueRead(Bytes(kEraseReply.begin(), kEraseReply.begin() + 4));
+    usb.queueRead(Bytes(kEraseReply.begin() + 4, kEraseReply.end()));
     BootPacket packet{3, 1, 0x00, 0x08, 0x00};
     EXPECT_EQ(link.sendGetPacket(h, packet, 5, 255, 1), 5);
-    EXPECT_EQ(usb.readTimeouts, (std::vector<std::chrono::milliseconds>{150ms, 50ms}));
+    EXPECT_EQ(usb.readTimeouts(), (std::vector<std::chrono::milliseconds>{150ms, 50ms}));
 }
 
 TEST_F(BootLinkTest, ReplyArrivingInPiecesIsReassembled)
 {
-    usb.replies.push_back(Bytes(kEraseReply.begin(), kEraseReply.begin() + 4));
-    usb.replies.push_back(Bytes(kEraseReply.begin() + 4, kEraseReply.end()));
+    usb.queueRead(Bytes(kEraseReply.begin(), kEraseReply.begin() + 4));
+    usb.queueRead(Bytes(kEraseReply.begin() + 4, kEraseReply.end()));
     BootPacket packet{};
     EXPECT_EQ(erase(packet), 5);
 }
 
 TEST_F(BootLinkTest, SequenceNumbersAdvanceAcrossConnections)
 {
-    usb.responder = [](const Bytes& w) {
+    usb.setReadsResponder([](const Bytes& w) {
         return std::vector<Bytes>{reply(w[1], BootFrameCommand::Packet, {3, 1, 0, 8, 0})};
-    };
+    });
     BootPacket packet{};
     EXPECT_EQ(erase(packet), 5);
     link.closePIC(handle);
     handle = link.openPIC(1, 0, 150);
     EXPECT_EQ(erase(packet), 5);
-    ASSERT_EQ(usb.writes.size(), 2U);
-    EXPECT_EQ(usb.writes[0][1], 0);
-    EXPECT_EQ(usb.writes[1][1], 1);
+    ASSERT_EQ(usb.writes().size(), 2U);
+    EXPECT_EQ(usb.writes()[0].bytes[1], 0);
+    EXPECT_EQ(usb.writes()[1].bytes[1], 1);
 }
 
 TEST_F(BootLinkTest, ReplyLongerThanThePacketIsCutToItsRoom)
 {
-    usb.replies.push_back(reply(0, BootFrameCommand::Packet, {6, 1, 2, 0, 0x30, 0x1F, 9, 9, 9, 9, 9, 9, 9}));
+    usb.queueRead(reply(0, BootFrameCommand::Packet, {6, 1, 2, 0, 0x30, 0x1F, 9, 9, 9, 9, 9, 9, 9}));
     BootPacket packet{6, 1, 2, 0, 0x30};
     EXPECT_EQ(link.sendGetPacket(handle, packet, 5, 255, 1), 11);
     EXPECT_EQ(packet[5], 0x1F);
@@ -170,22 +172,22 @@ TEST_F(BootLinkTest, ReplyLongerThanThePacketIsCutToItsRoom)
 
 TEST_F(BootLinkTest, BlockReadAndWrite)
 {
-    usb.responder = [](const Bytes& w) {
+    usb.setReadsResponder([](const Bytes& w) {
         const auto cmd = static_cast<BootFrameCommand>(w[2]);
         return std::vector<Bytes>{reply(w[1], cmd, cmd == BootFrameCommand::Read ? Bytes{0x05, 0x12} : Bytes{})};
-    };
+    });
     std::array<std::uint8_t, 2> id{};
     EXPECT_EQ(link.readPIC(handle, BootRecord{1, 2, 0x3FFFFE, 1, 1}, id), 2);
     EXPECT_EQ(id, (std::array<std::uint8_t, 2>{0x05, 0x12}));
-    EXPECT_EQ(usb.writes[0],
-              (Bytes{0xB7, 0x00, 0x52, 0x0C, 0x00, 1, 2, 0, 0, 0xFE, 0xFF, 0x3F, 0x00, 1, 1, 0, 0, usb.writes[0][17],
-                     usb.writes[0][18]}));
+    EXPECT_EQ(usb.writes()[0].bytes,
+              (Bytes{0xB7, 0x00, 0x52, 0x0C, 0x00, 1, 2, 0, 0, 0xFE, 0xFF, 0x3F, 0x00, 1, 1, 0, 0,
+                     usb.writes()[0].bytes[17], usb.writes()[0].bytes[18]}));
 
     std::array<std::uint8_t, 16> row{};
     row.fill(0x55);
     EXPECT_EQ(link.writePIC(handle, BootRecord{2, 16, 0x7FF0, 32, 1}, row), 16);
-    ASSERT_EQ(usb.writes[1].size(), 5U + 12U + 16U + 2U);
-    EXPECT_EQ(Bytes(usb.writes[1].begin() + 5, usb.writes[1].begin() + 17),
+    ASSERT_EQ(usb.writes()[1].bytes.size(), 5U + 12U + 16U + 2U);
+    EXPECT_EQ(Bytes(usb.writes()[1].bytes.begin() + 5, usb.writes()[1].bytes.begin() + 17),
               (Bytes{2, 16, 0, 0, 0xF0, 0x7F, 0, 0, 32, 1, 0, 0}));
 
     std::array<std::uint8_t, 1> small{};
@@ -195,7 +197,7 @@ TEST_F(BootLinkTest, BlockReadAndWrite)
 
 TEST_F(BootLinkTest, ReadOfTheWrongLengthIsABadReply)
 {
-    usb.replies.push_back(reply(0, BootFrameCommand::Read, {0x05}));
+    usb.queueRead(reply(0, BootFrameCommand::Read, {0x05}));
     std::array<std::uint8_t, 2> id{0xAA, 0xAA};
     EXPECT_EQ(link.readPIC(handle, BootRecord{1, 2, 0x3FFFFE, 1, 1}, id), kBootBadReply);
     EXPECT_EQ(id[0], 0xAA);
@@ -213,12 +215,12 @@ TEST_F(BootLinkTest, HandlesAreNeverZeroAndUnknownOnesFail)
     EXPECT_EQ(link.sendGetPacket(second, packet, 5, 255, 1), kBootBadHandle);
     EXPECT_EQ(link.sendGetPacket(0, packet, 5, 255, 1), kBootBadHandle);
     link.closePIC(12345); // ignored
-    EXPECT_EQ(usb.closes, 1);
+    EXPECT_EQ(usb.count("close"), 1);
 }
 
 TEST_F(BootLinkTest, FailedWriteIsReported)
 {
-    usb.failWrites = 1;
+    usb.failNextWrites(1);
     BootPacket packet{};
     EXPECT_EQ(erase(packet), kBootWriteFailed);
 }
@@ -227,22 +229,22 @@ TEST_F(BootLinkTest, RawDataGoesOutUnframed)
 {
     const std::array<std::uint8_t, 51> command{23, 0x42, 0x4C, 0x44, 2, 71, 0, 42};
     EXPECT_EQ(link.sendRawData(handle, command, 9), 9);
-    EXPECT_EQ(usb.writes[0], (Bytes{23, 0x42, 0x4C, 0x44, 2, 71, 0, 42, 0}));
+    EXPECT_EQ(usb.writes()[0].bytes, (Bytes{23, 0x42, 0x4C, 0x44, 2, 71, 0, 42, 0}));
     EXPECT_EQ(link.sendRawData(handle, std::span(command).first(4), 9), kBootBadArgument);
 
     std::array<std::uint8_t, 257> buffer{};
     std::uint8_t length = 8;
     EXPECT_EQ(link.readRawData(handle, buffer, length), 0); // nothing came
     EXPECT_EQ(length, 0);
-    usb.replies.push_back(Bytes{0, 2, 12, 4, 1, 2, 5, 0, 0, 0});
+    usb.queueRead(Bytes{0, 2, 12, 4, 1, 2, 5, 0, 0, 0});
     length = 8;
     EXPECT_EQ(link.readRawData(handle, buffer, length), 8);
     EXPECT_EQ(length, 8);
-    usb.replies.clear();
-    usb.replies.push_back(Bytes(300, 7));
+    usb.clearQueuedReads();
+    usb.queueRead(Bytes(300, 7));
     length = 0; // as much as comes, up to 255
     EXPECT_EQ(link.readRawData(handle, buffer, length), 255);
-    EXPECT_EQ(usb.readTimeouts.back(), std::chrono::milliseconds(150));
+    EXPECT_EQ(usb.readTimeouts().back(), std::chrono::milliseconds(150));
 }
 
 } // namespace
