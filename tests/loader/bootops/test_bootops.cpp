@@ -8,8 +8,8 @@
 #include "tests/loader/hex/HexRecords.h"
 #include "tests/simulator/bootloader/SimulatedDevice.h"
 #include "tests/loader/TempDir.h"
-#include "tests/loader/VirtualClock.h"
 #include "tests/support/ScriptedUsb.h"
+#include "tests/support/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ protected:
     test::TempDir dir;
     test::SimulatedDevice sim;
     UsbBootLink link{*sim.recording};
-    test::VirtualClock clock;
+    vantrel::test::VirtualClock clock;
     ProgressLog progress;
     BootOperations ops{link, clock, progress, dir.path()};
 
@@ -104,7 +104,7 @@ TEST_F(BootOpsTest, EraseSendsOnePacketPerEraseBlock)
     EXPECT_EQ(progress.minimum, 0);
     EXPECT_EQ(progress.maximum, 0x7FFF - 0x0800);
     EXPECT_EQ(progress.values.back(), 0x7FC0 - 0x0800);
-    EXPECT_GE(clock.eventPasses, 480);
+    EXPECT_GE(clock.eventRounds(), 480);
     // Erased above 0x800, the application below it untouched.
     const auto& flash = sim.core().flash();
     EXPECT_TRUE(std::all_of(flash.begin() + 0x800, flash.end(), [](auto b) { return b == 0xFF; }));
@@ -257,7 +257,7 @@ TEST_F(BootOpsTest, ConfigurationByteRetriesThreeTimes)
         SCOPED_TRACE(std::to_string(c.failures) + " failures");
         sim.core().loadConfig(
             {vantrel::sim::kPic18F4550.configDefaults.begin(), vantrel::sim::kPic18F4550.configDefaults.end()});
-        clock.waits.clear();
+        clock.clearRecords();
         const auto before = clock.steadyNow();
         const auto handleBefore = ops.bootHandle();
         if (c.failures > 0)
@@ -265,8 +265,8 @@ TEST_F(BootOpsTest, ConfigurationByteRetriesThreeTimes)
         EXPECT_EQ(ops.writeConfigByte(0x300002, 0x0D), c.result);
         EXPECT_EQ(sim.core().config()[2], c.valueAfter);
         const std::size_t waits = std::min(c.failures, 3U);
-        ASSERT_EQ(clock.waits.size(), waits);
-        for (auto w : clock.waits) {
+        ASSERT_EQ(clock.waits().size(), waits);
+        for (auto w : clock.waits()) {
             EXPECT_GE(w, std::chrono::seconds(1));
             EXPECT_LE(w, std::chrono::seconds(2));
         }
@@ -399,7 +399,7 @@ TEST(BootOps, DeviceIdWordIsLowByteFirstAndMayExceed0x7FFF)
             encodeBootReply(w[1], w[2], BootReplyStatus::Ok, vantrel::test::Bytes{0x51, 0x9A})};
     });
     UsbBootLink link(usb);
-    test::VirtualClock clock;
+    vantrel::test::VirtualClock clock;
     ProgressLog progress;
     BootOperations ops(link, clock, progress, {});
     ops.setMode({1, false, false});

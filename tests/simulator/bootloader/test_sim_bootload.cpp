@@ -10,8 +10,8 @@
 #include "tests/loader/hex/HexRecords.h"
 #include "tests/simulator/bootloader/SimulatedDevice.h"
 #include "tests/loader/TempDir.h"
-#include "tests/loader/VirtualClock.h"
 #include "tests/simulator/SimTestSupport.h"
+#include "tests/support/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ protected:
 
     test::SimulatedDevice sim{setup()};
     UsbBootLink link{*sim.recording};
-    test::VirtualClock clock;
+    vantrel::test::VirtualClock clock;
     NoProgress progress;
     test::TempDir dir;
     BootOperations ops{link, clock, progress, dir.path()};
