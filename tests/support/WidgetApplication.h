@@ -2,7 +2,9 @@
 
 // The QApplication that a widget test needs, made at the first call and
 // kept until the process ends (Qt allows one per process, and tests of one
-// program share it).
+// program share it). A test program that needs it before its first test
+// starts links vantrel_widget_test_main (WidgetTestMain.cpp), which makes
+// it first.
 
 #include <QApplication>
 
