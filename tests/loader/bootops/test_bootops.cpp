@@ -7,8 +7,8 @@
 #include "platform/bootlink/UsbBootLink.h"
 #include "tests/loader/hex/HexRecords.h"
 #include "tests/simulator/bootloader/SimulatedDevice.h"
-#include "tests/loader/TempDir.h"
 #include "tests/support/ScriptedUsb.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/VirtualClock.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ constexpr PartLayout kPart{0x000200, 0x007FFF, 1, 32, 64};
 
 class BootOpsTest : public ::testing::Test {
 protected:
-    test::TempDir dir;
+    vantrel::test::TempDir dir;
     test::SimulatedDevice sim;
     UsbBootLink link{*sim.recording};
     vantrel::test::VirtualClock clock;
@@ -193,16 +193,16 @@ TEST_F(BootOpsTest, ProgramWriteStopsAtTheFirstFailedRow)
 TEST_F(BootOpsTest, WorkFileThatIsMissingOrNotRowsIsRefused)
 {
     EXPECT_EQ(ops.writeProgramMemory(32, 1, BOOT_CMD_WRITE, "absent.txt", 1), kWorkFileUnreadable);
-    test::writeAll(dir / "bad.txt",
-                   "000400 11 11 11 11 11 11 11 11 11 11 11 11 11 11 11 11 \r\n"
-                   "000410 11 11 1\r\n"
-                   "000420 11 11 11 11 11 11 11 11 11 11 11 11 11 11 11 11 \r\n");
+    vantrel::test::writeAll(dir / "bad.txt",
+                            "000400 11 11 11 11 11 11 11 11 11 11 11 11 11 11 11 11 \r\n"
+                            "000410 11 11 1\r\n"
+                            "000420 11 11 11 11 11 11 11 11 11 11 11 11 11 11 11 11 \r\n");
     ASSERT_EQ(ops.eraseFlash(kPart.pmRangeLow, kPart.pmRangeHigh), 1);
     sim.recording->writes.clear();
     EXPECT_EQ(ops.writeProgramMemory(32, 1, BOOT_CMD_WRITE, "bad.txt", 3), kWorkFileMalformed);
     EXPECT_EQ(sim.recording->writes.size(), 1U);
     EXPECT_EQ(ops.writeProgramMemory(32, 0, BOOT_CMD_WRITE, "bad.txt", 3), kInvalidLayout);
-    test::writeAll(dir / "empty.txt", "");
+    vantrel::test::writeAll(dir / "empty.txt", "");
     EXPECT_EQ(ops.writeProgramMemory(32, 1, BOOT_CMD_WRITE, "empty.txt", 0), 1);
 }
 
@@ -215,7 +215,7 @@ TEST_F(BootOpsTest, WorkFileMustHoldTheRowsTheConversionWrote)
     const auto converted = convertHexText(hex + test::kHexEnd + "\r\n", dir.path(),
                                           {"progmem.txt", "eedata.txt", "userid.txt", "config.txt"});
     ASSERT_EQ(converted.result, 3);
-    const std::string rows = test::readAll(dir / "progmem.txt");
+    const std::string rows = vantrel::test::readAll(dir / "progmem.txt");
     std::string otherByte = rows;
     otherByte[57 + 7] = '0'; // the second row's first byte
     struct Case {
@@ -235,7 +235,7 @@ TEST_F(BootOpsTest, WorkFileMustHoldTheRowsTheConversionWrote)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::writeAll(dir / "progmem.txt", c.file);
+        vantrel::test::writeAll(dir / "progmem.txt", c.file);
         ASSERT_EQ(ops.eraseFlash(kPart.pmRangeLow, kPart.pmRangeHigh), 1);
         sim.recording->writes.clear();
         const std::span<const ProgramRow> checked

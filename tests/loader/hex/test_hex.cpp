@@ -3,7 +3,7 @@
 #include "loader/hex/HexFile.h"
 #include "loader/hex/IntelHex.h"
 #include "tests/loader/hex/HexRecords.h"
-#include "tests/loader/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,9 @@
 namespace flashwright {
 namespace {
 
-using test::readAll;
-using test::TempDir;
-using test::writeAll;
+using vantrel::test::readAll;
+using vantrel::test::TempDir;
+using vantrel::test::writeAll;
 
 std::string rec(std::uint16_t address, std::uint8_t type, const std::vector<std::uint8_t>& data)
 {

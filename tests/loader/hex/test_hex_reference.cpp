@@ -5,7 +5,7 @@
 // (a row can only clear bits, as in flash) must give srec_cat's image.
 
 #include "loader/hex/HexFile.h"
-#include "tests/loader/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,9 @@
 namespace flashwright {
 namespace {
 
-using test::readAll;
-using test::TempDir;
-using test::writeAll;
+using vantrel::test::readAll;
+using vantrel::test::TempDir;
+using vantrel::test::writeAll;
 
 struct Region {
     const char* section;  // section name for the ELF that objcopy writes out

@@ -5,8 +5,8 @@
 // file with changes.
 
 #include "core/services/Prompter.h"
-#include "tests/loader/TempDir.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TempDir.h"
 
 #include <QString>
 
@@ -22,6 +22,10 @@
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace flashwright::test {
+
+using vantrel::test::readAll;
+using vantrel::test::TempDir;
+using vantrel::test::writeAll;
 
 using Box = std::pair<QString, vantrel::services::MessageIcon>;
 

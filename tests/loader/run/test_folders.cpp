@@ -3,7 +3,7 @@
 // the user's to write), and where an installed copy keeps its data.
 
 #include "loader/run/LoaderFolders.h"
-#include "tests/loader/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/UnprivilegedChild.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 TEST(LoaderFolders, WorkFilesGoBesideTheProgramWhenItsFolderCanBeWritten)
 {
-    test::TempDir dir;
+    vantrel::test::TempDir dir;
     const LoaderFolders f = locateLoaderFolders(dir.path(), dir / "user");
     EXPECT_EQ(f.programFolder, dir.path());
     EXPECT_EQ(f.workFolder, dir.path());
@@ -24,7 +24,7 @@ TEST(LoaderFolders, WorkFilesGoBesideTheProgramWhenItsFolderCanBeWritten)
 
 TEST(LoaderFolders, AReadOnlyProgramFolderSendsThemToTheUsersFolder)
 {
-    test::TempDir dir(vantrel::test::sharedTempFolder());
+    vantrel::test::TempDir dir(vantrel::test::sharedTempFolder());
     fs::create_directories(dir / "bin");
     fs::permissions(dir / "bin", fs::perms::owner_read | fs::perms::owner_exec);
     // As the owner of the folders, who may not write into bin.
@@ -44,7 +44,7 @@ TEST(LoaderFolders, AnInstalledCopyNeverWritesIntoItsInstallation)
     // bin/ beside share/vantrel is an installation, writable or not (root
     // may write anywhere): the work files go to the user's folder and the
     // parameter file is also looked for in the data folder.
-    test::TempDir dir;
+    vantrel::test::TempDir dir;
     fs::create_directories(dir / "usr/bin");
     fs::create_directories(dir / "usr/share/vantrel");
     const LoaderFolders f = locateLoaderFolders(dir / "usr/bin", dir / "user/flashwright");

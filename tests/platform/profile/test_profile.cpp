@@ -3,7 +3,7 @@
 // lines passed over, a missing file giving the default.
 
 #include "platform/profile/ProfileFile.h"
-#include "tests/loader/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +132,7 @@ TEST(ProfileFile, ReadsFilesAsTheProfileServiceDoes)
 
 TEST(ProfileFile, AFolderOrADeviceIsNamedNotReadAsAnEmptyFile)
 {
-    flashwright::test::TempDir dir;
+    vantrel::test::TempDir dir;
     std::filesystem::create_directory(dir / "Flashwright.INI");
     for (const auto& [path, why] :
          {std::pair{dir / "Flashwright.INI", std::string(": is a folder, not a file")},
@@ -146,14 +146,14 @@ TEST(ProfileFile, AFolderOrADeviceIsNamedNotReadAsAnEmptyFile)
 
 TEST(ProfileFile, ReadsTheFileAnewAndGivesTheDefaultWhenItCannotBeRead)
 {
-    flashwright::test::TempDir dir;
+    vantrel::test::TempDir dir;
     const auto path = dir / "p.ini";
     EXPECT_EQ(readProfileString(path, "A", "k", "none"), "none");
     EXPECT_FALSE(loadProfileFile(path).file);
     EXPECT_NE(loadProfileFile(path).error.find("p.ini"), std::string::npos);
-    flashwright::test::writeAll(path, "[A]\nk=1\n");
+    vantrel::test::writeAll(path, "[A]\nk=1\n");
     EXPECT_EQ(readProfileString(path, "a", "K", "none"), "1");
-    flashwright::test::writeAll(path, "[A]\nk=2\n");
+    vantrel::test::writeAll(path, "[A]\nk=2\n");
     EXPECT_EQ(readProfileString(path, "A", "k"), "2");
     EXPECT_EQ(readProfileString(path, "A", "missing", "d"), "d");
 }

@@ -9,8 +9,8 @@
 #include "simulator/device/DevicesFile.h"
 #include "tests/loader/hex/HexRecords.h"
 #include "tests/simulator/bootloader/SimulatedDevice.h"
-#include "tests/loader/TempDir.h"
 #include "tests/simulator/SimTestSupport.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/VirtualClock.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +63,7 @@ protected:
     UsbBootLink link{*sim.recording};
     vantrel::test::VirtualClock clock;
     NoProgress progress;
-    test::TempDir dir;
+    vantrel::test::TempDir dir;
     BootOperations ops{link, clock, progress, dir.path()};
 
     // Sends the bootload command as the run does; the reply.
@@ -231,7 +231,7 @@ TEST_F(BootloadTest, StartRuleNeedsRunModeApplicationAndMarker)
 
 TEST(BootloadState, FlashAndConfigurationSurviveARestartOfTheSimulator)
 {
-    test::TempDir state;
+    vantrel::test::TempDir state;
     {
         test::SimulatedDevice sim({}, state.path());
         sim.enterBootLoader();

@@ -3,7 +3,7 @@
 #include "platform/bootlink/UsbBootLink.h"
 #include "simulator/bootloader/BootLoaderCore.h"
 #include "tests/simulator/bootloader/SimulatedDevice.h"
-#include "tests/loader/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +107,7 @@ TEST(OtherPart, FlashAbove64KiBOnAPartThatHasIt)
     // PIC18F67K22: 128 KiB in 128-byte erase blocks and write rows.
     DeviceSetup s;
     s.bootload.part = "pic18f67k22"; // names are compared without regard to case
-    flashwright::test::TempDir state;
+    vantrel::test::TempDir state;
     {
         flashwright::test::SimulatedDevice sim(s, state.path());
         sim.enterBootLoader();
@@ -134,7 +134,7 @@ TEST(OtherPart, FlashAbove64KiBOnAPartThatHasIt)
 
 TEST(OtherPart, StateFilesAreSavedOncePerOperation)
 {
-    flashwright::test::TempDir state;
+    vantrel::test::TempDir state;
     flashwright::test::SimulatedDevice sim({}, state.path());
     sim.enterBootLoader();
     UsbBootLink link(*sim.usb);
@@ -151,10 +151,10 @@ TEST(OtherPart, StateFilesAreSavedOncePerOperation)
     // 64 erase packets and 64 rows: the flash was saved once, when the
     // writes began; the writes are saved when the connection closes.
     EXPECT_EQ(sim.core().saves() - before, 1U);
-    EXPECT_EQ(flashwright::test::readAll(state / "1/flash.bin")[0x1000], '\xFF');
+    EXPECT_EQ(vantrel::test::readAll(state / "1/flash.bin")[0x1000], '\xFF');
     link.closePIC(h);
     EXPECT_EQ(sim.core().saves() - before, 2U);
-    EXPECT_EQ(flashwright::test::readAll(state / "1/flash.bin")[0x13F0], '\x3C');
+    EXPECT_EQ(vantrel::test::readAll(state / "1/flash.bin")[0x13F0], '\x3C');
     // A configuration byte, then a read: one save of config.bin.
     h = link.openPIC(1, 0, 150);
     BootPacket config{7, 1, 0x02, 0x00, 0x30, 0x0D};
@@ -162,7 +162,7 @@ TEST(OtherPart, StateFilesAreSavedOncePerOperation)
     std::array<std::uint8_t, 2> id{};
     ASSERT_EQ(link.readPIC(h, BootRecord{1, 2, 0x3FFFFE, 1, 1}, id), 2);
     EXPECT_EQ(sim.core().saves() - before, 3U);
-    EXPECT_EQ(flashwright::test::readAll(state / "1/config.bin")[2], '\x0D');
+    EXPECT_EQ(vantrel::test::readAll(state / "1/config.bin")[2], '\x0D');
 }
 
 TEST(BootFaultText, ParsesAndFormats)

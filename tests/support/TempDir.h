@@ -1,7 +1,8 @@
 #pragma once
 
 // A fresh folder under the system's temporary folder (or under base),
-// removed with everything in it when the test ends.
+// removed with everything in it when the test ends, and whole files read
+// and written as bytes, for the tests that work on std::filesystem paths.
 
 #include <filesystem>
 #include <fstream>
@@ -9,7 +10,7 @@
 #include <string>
 #include <system_error>
 
-namespace flashwright::test {
+namespace vantrel::test {
 
 class TempDir {
 public:
@@ -17,7 +18,7 @@ public:
     {
         std::random_device rd;
         for (;;) {
-            path_ = base / ("vantrel-loader-" + std::to_string(rd()));
+            path_ = base / ("vantrel-test-" + std::to_string(rd()));
             if (std::filesystem::create_directory(path_))
                 break;
         }
@@ -57,4 +58,4 @@ inline void writeAll(const std::filesystem::path& p, const std::string& text)
     out << text;
 }
 
-} // namespace flashwright::test
+} // namespace vantrel::test
