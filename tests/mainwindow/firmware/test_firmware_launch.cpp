@@ -4,9 +4,9 @@
 
 #include "mainwindow/firmware/FirmwareLaunch.h"
 #include "platform/process/RecordingProcessLauncher.h"
-#include "tests/mainwindow/firmware/ScriptedOpenDialog.h"
 #include "tests/core/devicechoice/ChoiceDoubles.h"
 #include "tests/support/PassThroughTranslator.h"
+#include "tests/support/ScriptedOpenDialog.h"
 #include "tests/support/ScriptedPrompter.h"
 
 #include <gmock/gmock.h>

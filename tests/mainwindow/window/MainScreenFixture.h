@@ -19,8 +19,8 @@
 #include "platform/registry/MemoryRegistry.h"
 #include "tests/core/devicechoice/ChoiceDoubles.h"
 #include "tests/core/SimulatedDevices.h"
-#include "tests/mainwindow/firmware/ScriptedOpenDialog.h"
 #include "tests/support/ScriptedFileDialogs.h"
+#include "tests/support/ScriptedOpenDialog.h"
 #include "tests/support/WidgetApplication.h"
 
 #include <QApplication>
