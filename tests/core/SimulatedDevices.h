@@ -11,6 +11,7 @@
 #include "simulator/standard/StandardBehaviours.h"
 #include "tests/support/Frames.h"
 #include "tests/support/PassThroughTranslator.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/VirtualClock.h"
 
@@ -25,9 +26,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-// Texts in test failures as text.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace vantrel::test {
 

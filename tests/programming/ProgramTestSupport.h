@@ -1,19 +1,13 @@
 #pragma once
 
 // What the output-program tests share: conditions printed member by member
-// in failure messages, and texts printed as text.
+// in failure messages, and Qt's values as tests/support/QtPrinters.h prints
+// them.
 
 #include "programming/model/Condition.h"
-
-#include <QLocale>
-#include <QString>
+#include "tests/support/QtPrinters.h"
 
 #include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QLocale& locale, std::ostream* os) { *os << locale.name().toStdString(); }
-QT_END_NAMESPACE
 
 namespace vantrel::programming {
 

@@ -7,6 +7,7 @@
 #include "core/config/ConfigStore.h"
 #include "core/config/XmlFile.h"
 
+#include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/UnprivilegedChild.h"
 
@@ -22,12 +23,6 @@
 #include <memory>
 #include <ostream>
 #include <string>
-
-// Byte arrays print as text in failure messages.
-inline void PrintTo(const QByteArray& bytes, std::ostream* os)
-{
-    *os << '"' << bytes.toStdString() << '"';
-}
 
 namespace vantrel::core::config::testing {
 

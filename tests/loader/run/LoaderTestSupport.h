@@ -5,6 +5,7 @@
 // file with changes.
 
 #include "core/services/Prompter.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
 
@@ -17,9 +18,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-// Message texts as text in test failures.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace flashwright::test {
 
