@@ -42,8 +42,11 @@ protected:
               const std::function<void(QByteArray&)>& edit = {}, platform::UsbDeviceLibrary* external = nullptr)
     {
         ASSERT_TRUE(folder.isValid());
+        // A test may open the window more than once: the window before goes
+        // first, while the store and the devices it uses are still there.
+        window.reset();
         const QString config = folder.filePath(QStringLiteral("config.xml"));
-        QFile::remove(config); // a test may open the window more than once
+        QFile::remove(config);
         ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_SHIPPED_CONFIG_PATH), config));
         QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner);
         if (edit) {
