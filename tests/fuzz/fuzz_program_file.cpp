@@ -18,7 +18,7 @@
 #include "programming/editor/EditeurProgrammation.h"
 #include "programming/editor/MemoryEditorControls.h"
 #include "programming/storage/ProgramStore.h"
-#include "tests/config/ConfigTestSupport.h"
+#include "tests/core/config/ConfigTestSupport.h"
 #include "tests/fuzz/FuzzFiles.h"
 #include "tests/support/PassThroughTranslator.h"
 #include "tests/support/ScriptedFileDialogs.h"
