@@ -1,10 +1,13 @@
 #pragma once
 
 // The editor's own controls held in memory: the test doubles of the date
-// pickers and the option button.
+// pickers and the option button, and the whole set of the editor window's
+// controls as memory doubles.
 
+#include "core/config/MemoryListControl.h"
 #include "core/controls/MemoryControls.h"
 #include "programming/editor/EditorControls.h"
+#include "programming/editor/ProgrammationServices.h"
 
 #include <functional>
 
@@ -57,6 +60,56 @@ private:
     QString caption_;
     QString tag_;
     bool checked_ = false;
+};
+
+// Every control of the editor window held in memory, with the window's
+// design captions, for the editor's logic without its widgets.
+struct MemoryControlesProgrammation {
+    core::config::MemoryListControl listeConditions;
+    core::config::MemoryListControl listeSorties;
+    core::config::MemoryListControl listeJours;
+    core::config::MemoryListControl listeValeurLogique;
+    core::config::MemoryListControl valeurLogiqueDefaut;
+    core::controls::MemoryPlainControl valeurLogiqueDefautControle;
+    MemoryOptionControl sortiesOption;
+    core::controls::MemoryTextControl frameSortie{QStringLiteral("Nom de la Sortie")};
+    core::controls::MemoryTextControl frameCondition{QStringLiteral("Condition")};
+    core::controls::MemoryTextControl label3{QStringLiteral("Programmation Journalière")};
+    core::controls::MemoryTextControl framevaleursDefaut{QStringLiteral("Valeurs par défaut")};
+    MemoryDateTimeControl heureDebut;
+    MemoryDateTimeControl heureFin;
+    core::controls::MemoryTextControl labelHHMMSS0{QStringLiteral("hh:mm:ss")};
+    core::controls::MemoryTextControl labelHHMMSS1{QStringLiteral("hh:mm:ss")};
+    core::controls::MemoryTextControl labelPeriode{QStringLiteral("Période (Jours)")};
+    core::controls::MemoryTextControl valeurPeriode{QStringLiteral("0")};
+    core::controls::MemoryTextControl valeurTemporisation{QStringLiteral("3600")};
+    core::controls::MemoryTextControl message{QStringLiteral("Message")};
+    core::controls::MemoryTextControl nomFichier;
+
+    // The controls as the editor takes them.
+    ControlesProgrammation controles()
+    {
+        return ControlesProgrammation{listeConditions,
+                                      listeSorties,
+                                      listeJours,
+                                      listeValeurLogique,
+                                      valeurLogiqueDefaut,
+                                      valeurLogiqueDefautControle,
+                                      sortiesOption,
+                                      frameSortie,
+                                      frameCondition,
+                                      label3,
+                                      framevaleursDefaut,
+                                      heureDebut,
+                                      heureFin,
+                                      labelHHMMSS0,
+                                      labelHHMMSS1,
+                                      labelPeriode,
+                                      valeurPeriode,
+                                      valeurTemporisation,
+                                      message,
+                                      nomFichier};
+    }
 };
 
 } // namespace vantrel::programming

@@ -39,8 +39,6 @@ namespace {
 
 using namespace vantrel;
 using core::config::MemoryListControl;
-using core::controls::MemoryPlainControl;
-using core::controls::MemoryTextControl;
 
 // The print dialog, always cancelled: nothing here prints.
 class NoPrinter final : public programming::Imprimante {
@@ -52,39 +50,7 @@ public:
 };
 
 // The editor window's controls, as memory doubles.
-struct Window {
-    MemoryListControl listeConditions, listeSorties, listeJours, listeValeurLogique, valeurLogiqueDefaut;
-    MemoryPlainControl valeurLogiqueDefautControle;
-    programming::MemoryOptionControl sortiesOption;
-    MemoryTextControl frameSortie, frameCondition, label3, framevaleursDefaut;
-    programming::MemoryDateTimeControl heureDebut, heureFin;
-    MemoryTextControl labelHHMMSS0, labelHHMMSS1, labelPeriode, valeurPeriode{QStringLiteral("0")},
-        valeurTemporisation{QStringLiteral("3600")}, message, nomFichier;
-
-    programming::ControlesProgrammation controles()
-    {
-        return {listeConditions,
-                listeSorties,
-                listeJours,
-                listeValeurLogique,
-                valeurLogiqueDefaut,
-                valeurLogiqueDefautControle,
-                sortiesOption,
-                frameSortie,
-                frameCondition,
-                label3,
-                framevaleursDefaut,
-                heureDebut,
-                heureFin,
-                labelHHMMSS0,
-                labelHHMMSS1,
-                labelPeriode,
-                valeurPeriode,
-                valeurTemporisation,
-                message,
-                nomFichier};
-    }
-};
+using Window = programming::MemoryControlesProgrammation;
 
 std::vector<programming::Condition> copies(const programming::Conditions& program)
 {

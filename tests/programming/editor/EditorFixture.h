@@ -57,7 +57,7 @@ public:
     std::vector<PageImprimee> pages;
 };
 
-class EditorFixture : public DeviceFixture {
+class EditorFixture : public DeviceFixture, public MemoryControlesProgrammation {
 protected:
     void SetUp() override
     {
@@ -83,30 +83,6 @@ protected:
         return ProgrammationServices{state,   *requests,           store(),    programs(),  prompter,   texts(),
                                      langues, valeurSortieLogique, conditions, fileDialogs, imprimante, clock,
                                      region};
-    }
-
-    ControlesProgrammation controles()
-    {
-        return ControlesProgrammation{listeConditions,
-                                      listeSorties,
-                                      listeJours,
-                                      listeValeurLogique,
-                                      valeurLogiqueDefaut,
-                                      valeurLogiqueDefautControle,
-                                      sortiesOption,
-                                      frameSortie,
-                                      frameCondition,
-                                      label3,
-                                      framevaleursDefaut,
-                                      heureDebut,
-                                      heureFin,
-                                      labelHHMMSS0,
-                                      labelHHMMSS1,
-                                      labelPeriode,
-                                      valeurPeriode,
-                                      valeurTemporisation,
-                                      message,
-                                      nomFichier};
     }
 
     // The window's load.
@@ -189,27 +165,6 @@ protected:
     Conditions conditions;                               // the program the application holds
     vantrel::test::ScriptedFileDialogs fileDialogs;
     MemoryImprimante imprimante;
-
-    core::config::MemoryListControl listeConditions;
-    core::config::MemoryListControl listeSorties;
-    core::config::MemoryListControl listeJours;
-    core::config::MemoryListControl listeValeurLogique;
-    core::config::MemoryListControl valeurLogiqueDefaut;
-    core::controls::MemoryPlainControl valeurLogiqueDefautControle;
-    MemoryOptionControl sortiesOption;
-    core::controls::MemoryTextControl frameSortie{QStringLiteral("Nom de la Sortie")};
-    core::controls::MemoryTextControl frameCondition{QStringLiteral("Condition")};
-    core::controls::MemoryTextControl label3{QStringLiteral("Programmation Journalière")};
-    core::controls::MemoryTextControl framevaleursDefaut{QStringLiteral("Valeurs par défaut")};
-    MemoryDateTimeControl heureDebut;
-    MemoryDateTimeControl heureFin;
-    core::controls::MemoryTextControl labelHHMMSS0{QStringLiteral("hh:mm:ss")};
-    core::controls::MemoryTextControl labelHHMMSS1{QStringLiteral("hh:mm:ss")};
-    core::controls::MemoryTextControl labelPeriode{QStringLiteral("Période (Jours)")};
-    core::controls::MemoryTextControl valeurPeriode{QStringLiteral("0")};
-    core::controls::MemoryTextControl valeurTemporisation{QStringLiteral("3600")};
-    core::controls::MemoryTextControl message{QStringLiteral("Message")};
-    core::controls::MemoryTextControl nomFichier;
 
     std::unique_ptr<EditeurProgrammation> editor;
     QString title;
